@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test under Wine.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${TAVORN_BUILD_DIR:-$root/build}
+
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" >/dev/null
+cmake --build "$build" -j "$(nproc)"
+jobs=$(nproc)
+exec "$root/scripts/with-wine.sh" "$build" \
+  ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 300 "$@"

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Runs a command inside a private Wine prefix under the build folder, with its own
+# Xvfb display and a persistent wineserver. Both are started detached so that the
+# pipes Wine's services inherit never hold the caller open, and both are stopped
+# again by their own handles (never by process name).
+# Usage: with-wine.sh BUILD_DIR COMMAND...
+set -euo pipefail
+build_dir=$(realpath "$1"); shift
+
+export WINEPREFIX="$build_dir/wineprefix"
+export WINEDEBUG=-all
+export WINEARCH=win64
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+WINE64=$(command -v wine64 || echo /usr/lib/wine/wine64)
+WINESERVER=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+export WINE64 WINESERVER
+
+state=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  "$WINESERVER" -k >/dev/null 2>&1 || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" >/dev/null 2>&1 || true
+  rm -rf "$state"
+}
+trap cleanup EXIT
+
+# A free display chosen by Xvfb itself.
+mkfifo "$state/display"
+setsid Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$state/display" </dev/null >/dev/null 2>&1 &
+xvfb_pid=$!
+read -r display_no <"$state/display"
+export DISPLAY=":$display_no"
+
+mkdir -p "$WINEPREFIX"
+setsid "$WINESERVER" -p </dev/null >/dev/null 2>&1 &
+setsid "$WINE64" wineboot -i </dev/null >/dev/null 2>&1 || true
+
+"$@"

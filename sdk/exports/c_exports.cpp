@@ -1,0 +1,27 @@
+// The C functions the host calls. Each passes the start-up gate first; no exception
+// crosses this boundary.
+#include "libtavorn_pc_sdk.h"
+
+#include "sdk/exports/sdk_init.h"
+#include "sdk/exports/startup_gate.h"
+
+namespace {
+
+template <class F>
+void Guarded(F&& body) noexcept {
+    tavorn::WaitForInitialisation();
+    try {
+        body();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+TAVORN_API void InitSDK(const sdk_config* config) { Guarded([&] { tavorn::InitSdk(config); }); }
+
+TAVORN_API void SetSDKConfigs(const sdk_config* config) { Guarded([&] { tavorn::SetSdkConfigs(config); }); }
+
+}  // extern "C"

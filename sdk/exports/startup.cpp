@@ -1,0 +1,13 @@
+#include "sdk/exports/startup.h"
+
+#include "sdk/common/config/host_pattern.h"
+#include "sdk/common/errors/sdk_error.h"
+
+namespace tavorn {
+
+void RunStartup() {
+    InitErrorMessages();
+    InitHostPattern();
+}
+
+}  // namespace tavorn

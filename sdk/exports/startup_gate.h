@@ -1,0 +1,12 @@
+#pragma once
+// The gate every export passes: it opens once the initialisation thread is done.
+
+namespace tavorn {
+
+// Called from DllMain on process attach: starts the initialisation thread and
+// returns. The thread keeps the module loaded until it has finished.
+bool StartInitialisation(void* module);
+// Blocks until the initialisation thread has finished.
+void WaitForInitialisation();
+
+}  // namespace tavorn

@@ -1,0 +1,23 @@
+#pragma once
+// Runs a program of the build's bin folder as a child process and collects what it
+// printed and how it ended.
+#include <string>
+#include <vector>
+
+namespace tavorn::testing {
+
+struct ChildResult {
+    unsigned long exit_code = 0;
+    std::string out;
+    std::string err;
+};
+
+// `program` is a file name in the bin folder (e.g. "sdk_host.exe"). Waits at most
+// `timeout_ms`; a child still running then is terminated and reported with exit 259.
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
+                     unsigned long timeout_ms = 60000);
+
+// The folder the test program runs from (where the DLL and the helpers are).
+std::string BinDir();
+
+}  // namespace tavorn::testing

@@ -1,0 +1,18 @@
+# Test programs by folder: name, folder, libraries under test.
+macro(tavorn_test_if_present name dir)
+  file(GLOB _present CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  if(_present)
+    tavorn_test(${name} ${dir} ${ARGN})
+  endif()
+endmacro()
+
+tavorn_test_if_present(test_errors  common/errors  tavorn_errors)
+tavorn_test_if_present(test_model   common/model   tavorn_model)
+tavorn_test_if_present(test_config  common/config  tavorn_config)
+tavorn_test_if_present(test_log     common/log     tavorn_log)
+tavorn_test_if_present(test_account account        tavorn_account)
+tavorn_test_if_present(test_store   store          tavorn_store)
+tavorn_test_if_present(test_webview common/webview tavorn_webview)
+tavorn_test_if_present(test_window  window         tavorn_window)
+tavorn_test_if_present(test_login   login          tavorn_login)
+tavorn_test_if_present(test_exports exports        tavorn_exports)
