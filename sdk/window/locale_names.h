@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace tavorn {
+
+// The user's two-letter region code; empty when the system cannot say
+// (callers fall back to "US").
+std::string queryLocaleNameA();
+
+// The user's default locale name, e.g. "en-US"; empty when the system cannot
+// say (callers fall back to "en").
+std::string queryLocaleNameB();
+
+}  // namespace tavorn
