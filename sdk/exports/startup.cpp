@@ -1,5 +1,6 @@
 #include "sdk/exports/startup.h"
 
+#include "sdk/account/http_client.h"
 #include "sdk/common/config/host_pattern.h"
 #include "sdk/common/errors/sdk_error.h"
 
@@ -8,6 +9,7 @@ namespace tavorn {
 void RunStartup() {
     InitErrorMessages();
     InitHostPattern();
+    InitHttpClient();
 }
 
 }  // namespace tavorn
