@@ -1,0 +1,28 @@
+#pragma once
+// The network under the stage chain: one WinHTTP session for the whole process, so
+// connections are kept alive and reused. Certificates and host names are always
+// verified; WinHTTP's own redirects and cookies are off (the client does both).
+#include <memory>
+
+#include "sdk/account/http_stage.h"
+
+namespace tavorn {
+
+class WinHttpTransport : public HttpTransport {
+public:
+    // Opens the session; a transport whose session could not be opened fails every send.
+    WinHttpTransport();
+    ~WinHttpTransport() override;
+    WinHttpTransport(const WinHttpTransport&) = delete;
+    WinHttpTransport& operator=(const WinHttpTransport&) = delete;
+
+    Result<HttpResponse> Send(const HttpRequest& request) override;
+
+private:
+    void* session_ = nullptr;  // HINTERNET
+};
+
+// A failure that keeps a WinHTTP code, with this library's short text for it.
+Failure WinHttpFailure(unsigned long code, std::string_view context);
+
+}  // namespace tavorn
