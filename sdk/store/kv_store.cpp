@@ -1,0 +1,268 @@
+#include "sdk/store/kv_store.h"
+
+#include <atomic>
+#include <chrono>
+#include <exception>
+#include <thread>
+#include <utility>
+
+#include "sdk/common/config/data_dir.h"
+#include "sdk/common/config/sdk_config.h"
+#include "sdk/store/dpapi_protector.h"
+#include "sdk/store/kvfile/kv_file.h"
+#include "sdk/store/store_texts.h"
+
+namespace tavorn {
+
+// Until the request module's header lands.
+std::string HmacSha256Hex(std::string_view key, std::string_view message);
+
+namespace {
+
+constexpr auto kLockRetryInterval = std::chrono::milliseconds(50);
+
+Failure Text(std::string_view text) { return Failure(std::string(text)); }
+
+Failure ClosedStore() { return Text(store_texts::kClosedStoreError); }
+
+Failure MissingBucket() {
+    return Failure(std::string(store_texts::kMissingBucketError) + ": " + std::string(store_texts::kBucket));
+}
+
+std::string CurrentSecret() {
+    auto config = CurrentConfig();
+    return config ? config->AppSecret : std::string();
+}
+
+// Holds the encrypter used for values.
+struct valueCodec {
+    std::unique_ptr<Encrypter> encrypter;
+};
+
+}  // namespace
+
+struct KvStore::Shared {
+    std::atomic<std::shared_ptr<kv::Store>> database;
+    valueCodec codec;
+
+    ~Shared() {
+        // A store nobody closed still gives its file lock back.
+        if (auto db = database.exchange(nullptr)) db->Close();
+    }
+
+    Result<std::shared_ptr<kv::Store>> loadDatabase() const {
+        auto db = database.load();
+        if (!db) return ClosedStore();
+        return db;
+    }
+
+    Status putRecord(std::string_view key, const StoredRecord& record) const;
+    Result<StoredRecord> getRecord(std::string_view key, ValueKind kind) const;
+    Status deleteRecord(std::string_view key) const;
+};
+
+Result<std::string> hashStoreKey(std::string_view name) {
+    if (name.empty()) return Text(store_texts::kEmptyKeyError);
+    return HmacSha256Hex(CurrentSecret(), name);
+}
+
+Status KvStore::Shared::putRecord(std::string_view key, const StoredRecord& record) const {
+    auto db = loadDatabase();
+    if (!db) return db.failure();
+    return kv::Update(**db, [&](kv::Transaction& tx) -> Status {
+        auto bucket = tx.CreateBucketIfNotExists(store_texts::kBucket);
+        if (!bucket) return bucket.failure();
+        auto hash = hashStoreKey(key);
+        if (!hash) return hash.failure();
+        if (record.data.empty()) return Text(store_texts::kEmptyValueError);
+        std::string plain = record.data;
+        plain.push_back(static_cast<char>(record.kind));
+        auto sealed = codec.encrypter->Encrypt(plain);
+        if (!sealed) return sealed.failure();
+        return (*bucket)->Put(*hash, *sealed);
+    });
+}
+
+Result<StoredRecord> KvStore::Shared::getRecord(std::string_view key, ValueKind kind) const {
+    auto db = loadDatabase();
+    if (!db) return db.failure();
+    StoredRecord record;
+    record.kind = kind;
+    Status ended = kv::View(**db, [&](kv::Transaction& tx) -> Status {
+        kv::Bucket* bucket = tx.GetBucket(store_texts::kBucket);
+        if (!bucket) return MissingBucket();
+        auto hash = hashStoreKey(key);
+        if (!hash) return hash.failure();
+        auto stored = bucket->Get(*hash);
+        if (!stored) return stored.failure();
+        // A missing key reaches Decrypt as empty input and fails there.
+        auto plain = codec.encrypter->Decrypt(stored->value_or(std::string()));
+        if (!plain) return plain.failure();
+        if (plain->size() < 2) return Text(store_texts::kInvalidRecordError);
+        if (static_cast<std::uint8_t>(plain->back()) != static_cast<std::uint8_t>(kind))
+            return Text(store_texts::kWrongKindError);
+        plain->pop_back();
+        record.data = std::move(*plain);
+        return Status();
+    });
+    if (!ended) return ended.failure();
+    return record;
+}
+
+Status KvStore::Shared::deleteRecord(std::string_view key) const {
+    auto db = loadDatabase();
+    if (!db) return db.failure();
+    return kv::Update(**db, [&](kv::Transaction& tx) -> Status {
+        kv::Bucket* bucket = tx.GetBucket(store_texts::kBucket);
+        if (!bucket) return MissingBucket();
+        auto hash = hashStoreKey(key);
+        if (!hash) return hash.failure();
+        return bucket->Delete(*hash);
+    });
+}
+
+namespace {
+
+// Runs `work` on a thread of its own. `fail` reports a failure in place of the work's
+// own report when the thread cannot start or the work throws before reporting; the
+// flag keeps the report to one.
+void StartWorker(std::function<void(std::atomic<bool>&)> work, std::function<void(Failure)> fail) {
+    auto reported = std::make_shared<std::atomic<bool>>(false);
+    auto failOnce = [reported, fail](Failure f) {
+        if (reported->exchange(true)) return;
+        try {
+            fail(std::move(f));
+        } catch (...) {
+        }
+    };
+    auto body = [work = std::move(work), reported, failOnce]() {
+        try {
+            work(*reported);
+        } catch (const std::exception& e) {
+            failOnce(Failure::Wrap(std::string(store_texts::kWorkerError), Failure(e.what())));
+        } catch (...) {
+            failOnce(Text(store_texts::kWorkerError));
+        }
+    };
+    try {
+        std::thread(std::move(body)).detach();
+    } catch (const std::exception& e) {
+        failOnce(Failure::Wrap(std::string(store_texts::kWorkerError), Failure(e.what())));
+    }
+}
+
+// Marks the report as made before calling `done`, so an exception out of `done`
+// itself cannot lead to a second call.
+template <class F>
+void ReportOnce(std::atomic<bool>& reported, F&& call) {
+    if (reported.exchange(true)) return;
+    try {
+        call();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+void KvStore::SaveString(std::string key, std::string value, StoreDone done) const {
+    auto shared = shared_;
+    auto sharedDone = std::make_shared<StoreDone>(std::move(done));
+    StartWorker(
+        [shared, key = std::move(key), value = std::move(value), sharedDone](std::atomic<bool>& reported) {
+            Status result = shared ? shared->putRecord(key, StoredRecord{value, ValueKind::Text}) : ClosedStore();
+            ReportOnce(reported, [&] { (*sharedDone)(result); });
+        },
+        [sharedDone](Failure f) { (*sharedDone)(Status(std::move(f))); });
+}
+
+void KvStore::GetString(std::string key, std::string defaultValue, StoreTextDone done) const {
+    auto shared = shared_;
+    auto sharedDone = std::make_shared<StoreTextDone>(std::move(done));
+    auto fallback = std::make_shared<const std::string>(std::move(defaultValue));
+    StartWorker(
+        [shared, key = std::move(key), fallback, sharedDone](std::atomic<bool>& reported) {
+            Result<StoredRecord> record =
+                shared ? shared->getRecord(key, ValueKind::Text) : Result<StoredRecord>(ClosedStore());
+            if (record)
+                ReportOnce(reported, [&] { (*sharedDone)(std::move(record->data), Status()); });
+            else
+                ReportOnce(reported, [&] { (*sharedDone)(*fallback, Status(record.failure())); });
+        },
+        [sharedDone, fallback](Failure f) { (*sharedDone)(*fallback, Status(std::move(f))); });
+}
+
+void KvStore::Remove(std::string key, StoreDone done) const {
+    auto shared = shared_;
+    auto sharedDone = std::make_shared<StoreDone>(std::move(done));
+    StartWorker(
+        [shared, key = std::move(key), sharedDone](std::atomic<bool>& reported) {
+            Status result = shared ? shared->deleteRecord(key) : ClosedStore();
+            ReportOnce(reported, [&] { (*sharedDone)(result); });
+        },
+        [sharedDone](Failure f) { (*sharedDone)(Status(std::move(f))); });
+}
+
+Status KvStore::closeStore() const {
+    if (!shared_) return ClosedStore();
+    // Taking the database out and emptying the holder is one step, so two closes
+    // cannot both close it.
+    auto db = shared_->database.exchange(nullptr);
+    if (!db) return ClosedStore();
+    return db->Close();
+}
+
+namespace {
+
+Result<KvStore> openStore(const std::string& fileName, bool* locked);
+
+}  // namespace
+
+Result<KvStore> NewKvStore(const std::string& fileName) { return openStore(fileName, nullptr); }
+
+namespace {
+
+Result<KvStore> openStore(const std::string& fileName, bool* locked) {
+    auto folder = DataDir(store_texts::kFolder);
+    if (!folder) return Failure::Wrap(std::string(store_texts::kFolderError), folder.failure());
+    const std::string path = *folder + "\\" + fileName;
+
+    auto opened = kv::Open(path);
+    if (!opened) {
+        if (locked) *locked = kv::IsLocked(opened.failure());
+        return Failure::Wrap(std::string(store_texts::kOpenError), opened.failure());
+    }
+
+    auto shared = std::make_shared<KvStore::Shared>();
+    shared->codec.encrypter = std::make_unique<DpapiProtector>(CurrentSecret());
+    shared->database.store(std::shared_ptr<kv::Store>(std::move(*opened)));
+    return KvStore(std::move(shared));
+}
+
+}  // namespace
+
+std::string storeFileName() {
+    auto config = CurrentConfig();
+    const std::int32_t env = config ? config->EnvType : kEnvProduction;
+    if (env == kEnvTest) return std::string(store_texts::kFileTest);
+    if (env == kEnvDevelopment) return std::string(store_texts::kFileDevelopment);
+    return std::string(store_texts::kFileProduction);
+}
+
+Result<KvStoreHandle> newKvStoreHandle(const std::string& fileName, int storeType) {
+    auto store = NewKvStore(fileName);
+    if (!store) return store.failure();
+    return KvStoreHandle(std::move(*store), storeType);
+}
+
+Result<KvStoreHandle> openKvStore() {
+    const std::string fileName = storeFileName();
+    for (;;) {
+        bool locked = false;
+        auto store = openStore(fileName, &locked);
+        if (store) return KvStoreHandle(std::move(*store), 0);
+        if (!locked) return store.failure();
+        std::this_thread::sleep_for(kLockRetryInterval);
+    }
+}
+
+}  // namespace tavorn
