@@ -24,3 +24,6 @@ foreach(t test_exports)
     add_dependencies(${t} libtavorn_pc_sdk)
   endif()
 endforeach()
+
+# The program that holds a key/value file from another process.
+include(${CMAKE_CURRENT_SOURCE_DIR}/store/kvfile/holder/holder.cmake OPTIONAL)

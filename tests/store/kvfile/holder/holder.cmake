@@ -1,0 +1,8 @@
+# A separate program, kept out of the test folder's glob, that holds a key/value
+# file open for the tests in another process.
+add_executable(kvfile_holder ${CMAKE_CURRENT_LIST_DIR}/kvfile_holder.cpp)
+target_link_libraries(kvfile_holder PRIVATE tavorn_kvfile)
+target_link_options(kvfile_holder PRIVATE -municode)
+if(TARGET test_kvfile)
+  add_dependencies(test_kvfile kvfile_holder)
+endif()
