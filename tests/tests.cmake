@@ -18,10 +18,10 @@ tavorn_test_if_present(test_window  window         tavorn_window)
 tavorn_test_if_present(test_login   login          tavorn_login)
 tavorn_test_if_present(test_exports exports        tavorn_exports)
 
-# Tests that load the real DLL need it built first.
+# Tests that load the real DLL (or run the host program on it) need them built first.
 foreach(t test_exports)
   if(TARGET ${t})
-    add_dependencies(${t} libtavorn_pc_sdk)
+    add_dependencies(${t} libtavorn_pc_sdk sdk_host)
   endif()
 endforeach()
 

@@ -1,0 +1,90 @@
+// An invalid configuration ends the host's process: run a real host on the real DLL
+// and look at how it ended and what it wrote to standard error.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <ostream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "sdk/common/config/config_texts.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using tavorn::testing::RunChild;
+using tavorn::testing::ScopedEnv;
+using tavorn::testing::TempDir;
+namespace texts = tavorn::config_texts;
+
+struct ExitCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string_view message;
+};
+
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
+
+const ExitCase kExitCases[] = {
+    {"null record", {"--null-record"}, texts::kNullRecord},
+    {"null app_id", {"--null-app-id"}, texts::kEmptyAppId},
+    {"empty app_id", {"--app-id", ""}, texts::kEmptyAppId},
+    {"empty secret", {"--secret", ""}, texts::kEmptyAppSecret},
+    {"null secret", {"--null-secret"}, texts::kEmptyAppSecret},
+    {"empty folder", {"--folder", ""}, texts::kEmptyDataFolderName},
+    {"bad device host", {"--device-host", "https://device.example.test/path"}, texts::kBadDeviceApiHost},
+    {"bad account host", {"--account-host", "user@account.example.test"}, texts::kBadAccountApiHost},
+    // Only the first failing check is reported.
+    {"empty folder and app_id", {"--folder", "", "--app-id", ""}, texts::kEmptyAppId},
+    {"empty secret and bad hosts", {"--secret", "", "--device-host", "a b", "--account-host", "a b"},
+     texts::kEmptyAppSecret},
+    {"both hosts bad", {"--device-host", "a b", "--account-host", "a b"}, texts::kBadDeviceApiHost},
+    {"by SetSDKConfigs", {"--set-configs", "--account-host", "x/y"}, texts::kBadAccountApiHost},
+    {"while other threads run", {"--busy-threads", "4", "--app-id", ""}, texts::kEmptyAppId},
+};
+
+class InvalidConfigEndsTheProcess : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(InvalidConfigEndsTheProcess, WithStatusOneAndOneDatedLine) {
+    TempDir base;
+    ScopedEnv env("LOCALAPPDATA", base.path());
+    const ExitCase& c = GetParam();
+    auto r = RunChild("sdk_host.exe", c.args);
+    EXPECT_EQ(r.exit_code, 1u) << r.err;
+    EXPECT_EQ(r.out.find("ok"), std::string::npos) << "the host went on after the SDK call";
+    const std::regex line("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2} (.*)\r?\n$");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(r.err, m, line)) << r.err;
+    EXPECT_EQ(m[1].str(), std::string(c.message));
+    // Nothing was set up: no log folder appeared.
+    EXPECT_FALSE(tavorn::testing::FileExists(base.Join("SdkHost"))) << "logging was set up";
+}
+
+INSTANTIATE_TEST_SUITE_P(Checks, InvalidConfigEndsTheProcess, ::testing::ValuesIn(kExitCases),
+                         [](const ::testing::TestParamInfo<ExitCase>& info) {
+                             std::string n;
+                             for (const char* p = info.param.name; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return n;
+                         });
+
+TEST(ValidConfig, HostCarriesOn) {
+    TempDir base("-ñ");
+    ScopedEnv env("LOCALAPPDATA", base.path());
+    struct Case {
+        std::vector<std::string> args;
+    } cases[] = {
+        {{}},
+        {{"--device-host", "127.0.0.1:8080", "--account-host", "https://account.example.test", "--env", "-1"}},
+        {{"--set-configs", "--device-host", "", "--interval", "-1", "--debug"}},
+    };
+    for (const auto& c : cases) {
+        auto r = RunChild("sdk_host.exe", c.args);
+        EXPECT_EQ(r.exit_code, 0u) << r.err;
+        EXPECT_EQ(r.out.substr(0, 2), "ok") << r.err;
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+}  // namespace
