@@ -6,6 +6,7 @@
 #include <thread>
 #include <utility>
 
+#include "sdk/account/hmac_sha256.h"
 #include "sdk/common/config/data_dir.h"
 #include "sdk/common/config/sdk_config.h"
 #include "sdk/store/dpapi_protector.h"
@@ -13,9 +14,6 @@
 #include "sdk/store/store_texts.h"
 
 namespace tavorn {
-
-// Until the request module's header lands.
-std::string HmacSha256Hex(std::string_view key, std::string_view message);
 
 namespace {
 
