@@ -12,6 +12,7 @@
 #include "sdk/account/decode_response.h"
 #include "sdk/account/http_texts.h"
 #include "sdk/account/http_timings.h"
+#include "sdk/account/request.h"
 #include "sdk/account/request_context.h"
 
 namespace tavorn {
@@ -64,6 +65,17 @@ void RunAsync(Exchange exchange, std::function<void(ApiResult<T>)> done) {
         } catch (...) {
         }
     }
+}
+
+// A service request: DoRequest on the worker, the answer decoded into T. The request
+// is copied; the caller may drop its own.
+template <class T>
+void DoAsync(std::string method, Request request, std::function<void(ApiResult<T>)> done) {
+    RunAsync<T>(
+        [method = std::move(method), request = std::move(request)](const RequestContext& ctx) {
+            return DoRequest(ctx, method, request);
+        },
+        std::move(done));
 }
 
 }  // namespace tavorn

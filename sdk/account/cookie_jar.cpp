@@ -116,8 +116,10 @@ bool ParseCookieDate(std::string_view text, CookieJar::Time& out) {
     if (year >= 70 && year <= 99) year += 1900;
     if (year >= 0 && year <= 69) year += 2000;
     if (day < 1 || day > 31 || year < 1601 || hour > 23 || minute > 59 || second > 59) return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return false;  // no 30 February
     const std::int64_t days = DaysFromCivil(year, unsigned(month), unsigned(day));
-    if (DaysFromCivil(year, unsigned(month), 1) + day - 1 != days) return false;
     const std::int64_t total = days * 86400 + hour * 3600 + minute * 60 + second;
     // Dates beyond what the clock holds are clamped to its ends.
     using std::chrono::seconds;
