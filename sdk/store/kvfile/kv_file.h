@@ -45,7 +45,8 @@ public:
     virtual Result<std::unique_ptr<Transaction>> BeginWrite() = 0;
     // A read-only transaction on the last committed state.
     virtual Result<std::unique_ptr<Transaction>> BeginRead() = 0;
-    // Releases the file and its lock. Later calls fail.
+    // Waits for an open read-write transaction to end, then releases the file and
+    // its lock. Later calls fail; read-only transactions keep their snapshot.
     virtual Status Close() = 0;
 };
 
