@@ -1,0 +1,20 @@
+#pragma once
+// Form values and their encoding, for query strings and form bodies.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavorn {
+
+// Keys in byte order, each with its values in order.
+using UrlValues = std::map<std::string, std::vector<std::string>>;
+
+// Escaped for a query component: letters, digits and - _ . ~ stay, a space becomes
+// "+", every other byte "%XX" (upper-case hex).
+std::string QueryEscape(std::string_view text);
+
+// key=value pairs, keys sorted, joined with "&".
+std::string EncodeForm(const UrlValues& values);
+
+}  // namespace tavorn
