@@ -71,8 +71,9 @@ private:
     Preset preset_;
 };
 
-// Appends each line with one write of its own, so nothing waits in a buffer and lines
-// of several processes sharing the file do not overwrite each other.
+// Appends each line with one write of its own, so nothing waits in a buffer. The handle
+// may only append, which makes the system put every write at the end of the file, also
+// when another process of the same day writes to it.
 class AppendFileSink final : public spdlog::sinks::base_sink<std::mutex> {
 public:
     AppendFileSink(UniqueHandle file, Preset preset) : file_(std::move(file)), preset_(preset) {}
@@ -159,7 +160,7 @@ private:
 }  // namespace
 
 Result<std::unique_ptr<Logger>> NewFileLoggerAt(const std::string& path, Preset preset) {
-    HANDLE raw = CreateFileW(Widen(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    HANDLE raw = CreateFileW(Widen(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (raw == INVALID_HANDLE_VALUE) return Failure::FromWin32(GetLastError(), texts::kOpenFailed);
     try {

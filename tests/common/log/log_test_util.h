@@ -1,0 +1,27 @@
+#pragma once
+// Reading log files back in the log tests.
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace tavorn::log::testing_util {
+
+inline std::vector<std::string> Lines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::istringstream in(tavorn::testing::ReadFile(path));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Every line as JSON; a line that does not parse comes back discarded.
+inline std::vector<nlohmann::ordered_json> JsonLines(const std::string& path) {
+    std::vector<nlohmann::ordered_json> out;
+    for (const auto& line : Lines(path)) out.push_back(nlohmann::ordered_json::parse(line, nullptr, false));
+    return out;
+}
+
+}  // namespace tavorn::log::testing_util
