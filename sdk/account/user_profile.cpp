@@ -34,8 +34,8 @@ void requestUserProfile(std::string accessToken, Callbacks<UserProfile> callback
     request.Params = std::move(params);
 
     auto cb = std::make_shared<Callbacks<UserProfile>>(std::move(callbacks));
-    RunAsync<UserProfile>(
-        [request = std::move(request)](const RequestContext& ctx) { return DoRequest(ctx, "GET", request); },
+    DoAsync<UserProfile>(
+        "GET", std::move(request),
         [cb](ApiResult<UserProfile> result) {
             const std::string body = result.Raw ? result.Raw->String() : std::string();
             GetResult<UserProfile>(

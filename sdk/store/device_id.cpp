@@ -103,8 +103,8 @@ void sendDeviceRequest(std::string_view path, std::optional<std::string> deviceI
 
     using Answer = DataEnvelope<deviceIdResponse>;
     auto cb = std::make_shared<Callbacks<deviceIdResponse>>(std::move(callbacks));
-    RunAsync<Answer>(
-        [request = std::move(request)](const RequestContext& ctx) { return DoRequest(ctx, "POST", request); },
+    DoAsync<Answer>(
+        "POST", std::move(request),
         [cb](ApiResult<Answer> result) {
             log::I(device_id_texts::kLogTag, std::string(device_id_texts::kAnswer) + result.Raw->String());
             GetResult<Answer>(
