@@ -68,8 +68,9 @@ protected:
     StoreFixture() : local_("LOCALAPPDATA", dir_.path()) { Configure("store-secret", kEnvProduction); }
     ~StoreFixture() override { PublishConfig(nullptr); }
 
-    void Configure(std::string secret, std::int32_t env, std::string appId = "4711") {
+    void Configure(std::string secret, std::int32_t env, std::string appId = "4711", std::string deviceHost = "") {
         auto config = std::make_shared<SdkConfig>();
+        config->DeviceApiHostOverride = std::move(deviceHost);
         config->AppSecret = std::move(secret);
         config->EnvType = env;
         config->AppId = std::move(appId);
