@@ -69,12 +69,14 @@ Counters (GET /_instances/N/stats)
    "signature_failures": n, "requests": [{"method", "path", "target" (as sent),
    "query": {k: [v]},
    "headers": {lower-case name: value}, "body", "cookies": {name: value},
-   "signature_ok": bool | null}, ...]}   (requests: the last 500)
+   "signature_ok": bool | null, "canonical": bool (JSON bodies)}, ...]}
+   (requests: the last 500)
 
 Device requests (register, refresh) are refused with 401 unless the signature header
-holds the prefix and the hex HMAC-SHA256, keyed with "secret", of the body rebuilt
-from its JSON by the library's text rules (map keys sorted, the "data" record in its
-own order, the escapes table); the exact body therefore has to be canonical too.
+holds the prefix and the hex HMAC-SHA256 of the exact body, keyed with "secret".
+Every JSON body is also rebuilt from its value by the library's text rules (top-level
+keys sorted, nested objects in their own order, the escapes table, the number forms);
+a request's "canonical" tells whether the body was exactly that.
 """
 
 import argparse
@@ -189,8 +191,19 @@ def canonical_json(value, sort=True):
     raise TypeError(type(value))
 
 
-def signature_of(secret, body_text):
-    return hmac.new(secret.encode(), body_text.encode(), hashlib.sha256).hexdigest()
+def is_canonical(text):
+    """Whether the body is exactly what the library's JSON rules make of its value."""
+    try:
+        return canonical_json(json.loads(text)) == text
+    except (ValueError, TypeError):
+        return False
+
+
+def signature_of(secret, body):
+    """Hex HMAC-SHA256 of the body's bytes (text is taken as UTF-8)."""
+    if isinstance(body, str):
+        body = body.encode()
+    return hmac.new(secret.encode(), body, hashlib.sha256).hexdigest()
 
 
 # ---------------------------------------------------------------------------
@@ -340,7 +353,10 @@ class ServiceServer(http.server.ThreadingHTTPServer):
         super().__init__(addr, ServiceHandler)
 
     def handle_error(self, request, client_address):
-        pass  # a client that goes away is part of the tests
+        # A client that goes away is part of the tests; anything else is a fault here.
+        err = sys.exc_info()[1]
+        if not isinstance(err, (ConnectionError, TimeoutError, ssl.SSLError, socket.timeout)):
+            super().handle_error(request, client_address)
 
 
 class ServiceHandler(http.server.BaseHTTPRequestHandler):
@@ -434,7 +450,9 @@ class ServiceHandler(http.server.BaseHTTPRequestHandler):
             self.redirect(hops_left - 1, path, url.query, self.hop_status())
             return
         if path in DEVICE_PATHS:
-            entry["signature_ok"] = self.signature_ok(text)
+            entry["signature_ok"] = self.signature_ok(body)
+        if "json" in self.headers.get("Content-Type", ""):
+            entry["canonical"] = is_canonical(text)
         inst.record(entry, "_hop" if via_hop else path)
 
         rule = inst.take_rule(method, path, via_hop)
@@ -481,15 +499,12 @@ class ServiceHandler(http.server.BaseHTTPRequestHandler):
             return True
         return False
 
-    def signature_ok(self, text):
+    def signature_ok(self, body):
         inst = self.server.instance
         given = self.headers.get(T["kSignatureHeader"], "")
-        try:
-            rebuilt = canonical_json(json.loads(text)) if text else ""
-        except (ValueError, TypeError):
-            return False
-        want = T["kSignaturePrefix"] + signature_of(inst.behaviour.get("secret", ""), rebuilt)
-        return hmac.compare_digest(given, want) and rebuilt == text
+        want = T["kSignaturePrefix"] + signature_of(inst.behaviour.get("secret", ""), body)
+        return hmac.compare_digest(given.encode(), want.encode())
+
 
     # -- the six exchanges -------------------------------------------------
 

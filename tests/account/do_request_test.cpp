@@ -147,6 +147,23 @@ TEST_F(DoRequestTest, SignedDeviceRequestIsAcceptedByTheService) {
     EXPECT_LT(sent.find("\"user_name\""), sent.find("\"host\""));
 }
 
+TEST_F(DoRequestTest, JsonBodyIsWhatTheServiceRebuilds) {
+    // The stand-in rebuilds every JSON body from its value with its own writer.
+    StandIn svc = StandIn::Spawn(R"({"secret":"k"})");
+    Configure(svc.Base(), "k");
+    Params p = DeviceParams();
+    p["numbers"] = ParamList{1e-7, 1e-6, 0.1, 1.0, 1e20, 1e21, -2.5e-8, 0.1f, 123456789012345678LL, -7};
+    p["texts"] = std::vector<std::string>{"ctl\x01\x1f\b\t\n", "<>&", "\u2028\u2029", "\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80",
+                                          "q\"b\\", "\x7f/"};
+    p["nested"] = ParamRecord{{"z", ParamList{}}, {"a", ParamRecord{{"y", true}, {"b", nullptr}}}};
+    p["Upper"] = false;
+    auto body = DoRequest({}, "POST", DeviceRequest(p));
+    ASSERT_TRUE(body.ok()) << body.failure().Text();
+    json seen = LastRequest(svc);
+    EXPECT_EQ(seen["signature_ok"], true);
+    EXPECT_EQ(seen["canonical"], true) << seen["body"];
+}
+
 TEST_F(DoRequestTest, SignatureWithEmptySecretUsesEmptyKey) {
     StandIn svc = StandIn::Spawn(R"({"secret":""})");
     Configure(svc.Base(), "");
