@@ -730,7 +730,7 @@ def run_control(folder):
     write_atomic(os.path.join(folder, "control.pid"), str(os.getpid()))
     write_atomic(os.path.join(folder, "control.port"), str(server.server_address[1]))
     print("control on 127.0.0.1:%d" % server.server_address[1], flush=True)
-    server.serve_forever()
+    server.serve_forever(poll_interval=0.1)
     server.server_close()
 
 
