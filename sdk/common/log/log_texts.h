@@ -6,8 +6,7 @@ namespace tavorn::log::texts {
 
 inline constexpr std::string_view kLogFolder = "Logs";
 inline constexpr std::string_view kLogSuffix = ".log";
-// Log file names are the local date in this layout, e.g. "2024-05-01.log".
-inline constexpr std::string_view kDateLayoutName = "YYYY-MM-DD";
+// Log file names are the local date as YYYY-MM-DD plus the suffix, e.g. "2024-05-01.log".
 inline constexpr std::string_view kFolderError = "cannot prepare the log folder";
 
 // Development time stamps: local time, milliseconds and the zone offset ("Z" for UTC),

@@ -30,6 +30,9 @@ __attribute__((noinline)) std::string CaptureStackTrace(unsigned skip) {
     HMODULE last_module = nullptr;
     std::string last_name;
     for (USHORT i = 0; i < count; ++i) {
+        // The walk may run past the thread's first frame; a null address ends it (and
+        // would otherwise be taken for the program's own module).
+        if (!frames[i]) break;
         HMODULE module = nullptr;
         const auto address = reinterpret_cast<ULONG_PTR>(frames[i]);
         if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,

@@ -52,6 +52,10 @@ TEST(FileLoggerTest, ProductionWritesJsonLinesFromInfoUp) {
     bool names_test_program = false;
     for (std::string frame; std::getline(frames, frame);) {
         EXPECT_TRUE(std::regex_match(frame, kFrame)) << frame;
+        // An offset lies inside its module: a frame outside every module is no frame.
+        const auto plus = frame.find("+0x");
+        EXPECT_LT(std::stoull(frame.substr(plus + 3), nullptr, 16), 0x80000000ull) << frame;
+        EXPECT_NE(frame.substr(0, plus), "?") << frame;
         names_test_program |= frame.starts_with("test_log.exe+");
     }
     EXPECT_TRUE(names_test_program) << stack;

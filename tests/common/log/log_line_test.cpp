@@ -7,6 +7,8 @@
 #include <regex>
 #include <vector>
 
+#include "tests/common/log/log_test_util.h"
+
 namespace tavorn::log {
 namespace {
 
@@ -128,6 +130,8 @@ TEST(LogLineTest, DevelopmentLineIsTabSeparatedWithStackBelow) {
 
 // The text is local time with its offset: taking the offset back off gives the instant.
 TEST(LogLineTest, LocalIsoTimeNamesTheSameInstant) {
+    for (const char* zone_name : testing_util::kZones) {
+    testing_util::ScopedZone scoped(zone_name);
     for (long long ms : {0ll, 1714567890123ll, 1700000000999ll, 1719792000000ll}) {
         const auto time = system_clock::time_point(std::chrono::milliseconds(ms + 86400000));
         const std::string text = LocalIsoTime(time);
@@ -150,7 +154,8 @@ TEST(LogLineTest, LocalIsoTimeNamesTheSameInstant) {
         tm.tm_min = mi;
         tm.tm_sec = s;
         const long long utc_seconds = static_cast<long long>(_mkgmtime64(&tm)) - offset;
-        EXPECT_EQ(utc_seconds * 1000 + milli, ms + 86400000) << text;
+        EXPECT_EQ(utc_seconds * 1000 + milli, ms + 86400000) << zone_name << " " << text;
+    }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sdk/common/log/log_date.h"
+#include "tests/common/log/log_test_util.h"
 #include "tests/support/temp_dir.h"
 
 namespace tavorn::log {
@@ -114,6 +115,8 @@ TEST_F(LogSweepTest, MissingFolderIsNoFailure) {
 }
 
 TEST(LogSweepCutoffTest, IsThirtyCalendarDaysBackAtTheSameLocalTime) {
+    for (const char* zone : testing_util::kZones) {
+    testing_util::ScopedZone scoped(zone);
     for (std::time_t now : {Utc("2024-03-31", 12 * 3600), Utc("2023-03-15", 6 * 3600), Utc("2024-01-10", 20 * 3600)}) {
         const std::time_t cutoff = SweepCutoff(now);
         // The local date of the cut-off is the local date of now less 30 days.
@@ -127,6 +130,28 @@ TEST(LogSweepCutoffTest, IsThirtyCalendarDaysBackAtTheSameLocalTime) {
         EXPECT_EQ(FormatLogDate(cutoff), buf) << now;
         // Same wall-clock time away from daylight-saving changes: within an hour of 30 days.
         EXPECT_LE(std::llabs(static_cast<long long>(now - cutoff) - 30ll * 86400), 3600) << now;
+    }
+    }
+}
+
+// The log of the date 30 days back goes only when its midnight UTC lies before the local
+// cut-off: at 01:00 local east of Greenwich it is kept, west of it deleted.
+TEST(LogSweepCutoffTest, ThirtyDayOldLogDependsOnTheZone) {
+    struct Case {
+        const char* zone;
+        std::time_t now;  // 2024-03-31 01:00 local
+        bool kept;
+    };
+    for (const Case& c : {Case{"JST-9", Utc("2024-03-30", 16 * 3600), true},
+                          Case{"EST5EDT", Utc("2024-03-31", 5 * 3600), false}}) {
+        testing_util::ScopedZone scoped(c.zone);
+        ASSERT_EQ(FormatLogDate(c.now), "2024-03-31") << c.zone;
+        TempDir dir;
+        testing::WriteFile(dir.Join("2024-03-01.log"), "x");
+        testing::WriteFile(dir.Join("2024-02-29.log"), "x");
+        SweepLogFolder(dir.path(), "2024-03-31.log", SweepCutoff(c.now));
+        EXPECT_EQ(FileExists(dir.Join("2024-03-01.log")), c.kept) << c.zone;
+        EXPECT_FALSE(FileExists(dir.Join("2024-02-29.log"))) << c.zone;
     }
 }
 
