@@ -28,7 +28,7 @@ inline constexpr std::string_view kNoWorker = "cannot start the request's worker
 inline constexpr std::string_view kWorkerFault = "request worker failed: ";
 
 // Debug lines (module tag "network").
-inline constexpr std::string_view kNoHostRecord = "request has no host record, no host switch";  // -
+inline constexpr std::string_view kNoHostRecord = "no host record attached, host switch skipped";  // -
 inline constexpr std::string_view kSwitchFormat = "switch host %s to backup %s after: %s";       // host, backup, error
 inline constexpr std::string_view kRetryFormat = "retry attempt %d: %s";                         // attempt, address
 inline constexpr std::string_view kRequestFormat = "request %s %s";                              // address, JSON

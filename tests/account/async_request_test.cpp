@@ -9,9 +9,13 @@
 #include <mutex>
 #include <thread>
 
+#include "sdk/account/api_host.h"
 #include "sdk/account/async_request.h"
+#include "sdk/account/http_client.h"
 #include "sdk/account/net_errors.h"
 #include "sdk/account/user_profile.h"
+#include "sdk/common/config/sdk_config.h"
+#include "tests/support/standin.h"
 
 namespace tavorn {
 namespace {
@@ -91,6 +95,67 @@ TEST(AsyncRequestTest, DeadlineTravelsToTheExchange) {
         done.Fn());
     ASSERT_TRUE(done.Wait());
     EXPECT_TRUE(sawDeadline);
+}
+
+// DoAsync through DoRequest and the shared client, to the stand-in on loopback.
+struct DoAsyncFixture : ::testing::Test {
+    void SetUp() override {
+        auto config = std::make_shared<SdkConfig>();
+        config->EnvType = kEnvTest;
+        PublishConfig(config);
+    }
+    static void Timings(int clientMs, int deadlineMs) {
+        HttpTimings t;
+        t.retryInterval = std::chrono::milliseconds(10);
+        t.clientTimeout = std::chrono::milliseconds(clientMs);
+        t.asyncDeadline = std::chrono::milliseconds(deadlineMs);
+        SetHttpTimingsForTests(t);
+    }
+    static Request To(const std::string& base) {
+        auto host = std::make_shared<ApiHost>();
+        host->OverrideHost = base;
+        Request r;
+        r.Host = host;
+        r.Path = "v1/user/profile";
+        return r;
+    }
+};
+
+TEST_F(DoAsyncFixture, OutcomesReachDoneExactlyOnce) {
+    struct Case {
+        const char* name;
+        int clientMs, deadlineMs;
+        nlohmann::json behaviour;  // null: nothing listens
+        bool success;
+        int timeoutCode;  // the network code the failure keeps, 0 for none expected
+    } cases[] = {
+        {"answer", 20000, 30000, {{"rules", {{{"path", "*"}, {"status", 200}, {"json", {{"uid", 9}}}}}}}, true, 0},
+        {"status error", 20000, 30000, {{"rules", {{{"path", "*"}, {"status", 500}}}}}, false, 0},
+        {"client time-out", 400, 30000, {{"rules", {{{"path", "*"}, {"delay_ms", 4000}}}}}, false,
+         ERROR_WINHTTP_TIMEOUT},
+        {"request deadline", 20000, 400, {{"rules", {{{"path", "*"}, {"delay_ms", 4000}}}}}, false,
+         ERROR_WINHTTP_TIMEOUT},
+        {"unreachable", 20000, 30000, nullptr, false, ERROR_WINHTTP_CANNOT_CONNECT},
+    };
+    for (auto& c : cases) {
+        Timings(c.clientMs, c.deadlineMs);
+        std::optional<testing::StandIn> service;
+        std::string base = "http://127.0.0.1:" + std::to_string(testing::ClosedPort());
+        if (!c.behaviour.is_null()) {
+            service.emplace(testing::StandIn::Spawn(c.behaviour));
+            base = service->Base();
+        }
+        Done done;
+        DoAsync<UserProfile>("GET", To(base), done.Fn());
+        ASSERT_TRUE(done.Wait()) << c.name;
+        EXPECT_EQ(done.CallsAfterSettling(), 1) << c.name;
+        EXPECT_EQ(done.result.Data != nullptr, c.success) << c.name;
+        if (c.success) EXPECT_EQ(done.result.Data->Uid, 9u);
+        if (!c.success) {
+            ASSERT_TRUE(done.result.Err) << c.name;
+            if (c.timeoutCode) EXPECT_EQ(NetworkCode(*done.result.Err), c.timeoutCode) << done.result.Err->Text();
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,122 @@
+// The logging stage in debug mode, read back from the real log file: two lines per
+// attempt, and no token, signature or cookie value in any of them.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "sdk/account/cookie_jar.h"
+#include "sdk/account/http_client.h"
+#include "sdk/account/http_stages.h"
+#include "sdk/account/http_timings.h"
+#include "sdk/account/service_texts.h"
+#include "sdk/account/winhttp_transport.h"
+#include "sdk/common/config/sdk_config.h"
+#include "sdk/common/log/file_logger.h"
+#include "sdk/common/log/log.h"
+#include "tests/support/standin.h"
+#include "tests/support/temp_dir.h"
+
+namespace tavorn {
+namespace {
+
+using testing::StandIn;
+
+// A data folder name of this run alone, so the log file holds only its lines.
+std::string FreshFolderName() {
+    return "transport-log-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64());
+}
+
+int Occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
+    return n;
+}
+
+struct LoggingFixture : ::testing::Test {
+    void SetUp() override {
+        HttpTimings fast;
+        fast.retryInterval = std::chrono::milliseconds(10);
+        SetHttpTimingsForTests(fast);
+        auto config = std::make_shared<SdkConfig>();
+        config->Debug = true;
+        config->EnvType = kEnvTest;
+        config->AppId = "0";
+        config->DataFolderName = FreshFolderName();
+        PublishConfig(config);
+        log::InitLogging();
+        ASSERT_TRUE(log::Enabled());
+        auto jar = std::make_shared<CookieJar>();
+        client = std::make_unique<HttpClient>(
+            std::make_shared<StageChain>(DefaultStages(jar), std::make_shared<WinHttpTransport>()), jar);
+    }
+
+    std::string LogText() {
+        auto path = log::LogFilePath();
+        EXPECT_TRUE(path.ok());
+        return path.ok() ? testing::ReadFile(*path) : std::string();
+    }
+
+    Result<HttpResponse> Post(const std::string& base) {
+        HttpRequest r;
+        r.method = "POST";
+        r.url = base + "/v1/x?app_id=1&token=QUERYSECRET&access_token=PROFILESECRET";
+        r.headers.Set(service::kSignatureHeader, std::string(service::kSignaturePrefix) + "SIGNATURESECRET");
+        r.headers.Set("Content-Type", "application/json");
+        r.body = R"({"code":"CODESECRET","device_id":"d1"})";
+        return client->Do(r, RequestContext{});
+    }
+
+    std::unique_ptr<HttpClient> client;
+};
+
+const char* kSecrets[] = {"QUERYSECRET", "PROFILESECRET", "SIGNATURESECRET", "CODESECRET",
+                          "COOKIESECRET", "ANSWERSECRET", "REFRESHSECRET"};
+
+TEST_F(LoggingFixture, TwoLinesPerAttemptAndNoSecrets) {
+    auto service = StandIn::Spawn(
+        {{"cookies", {"sid=COOKIESECRET; Path=/"}},
+         {"rules",
+          {{{"path", "*"}, {"status", 503}, {"json", {{"access_token", "ANSWERSECRET"}, {"refresh_token", "REFRESHSECRET"}}}}}}});
+    ASSERT_TRUE(Post(service.Base()).ok());
+    ASSERT_TRUE(Post(service.Base()).ok());  // this one carries the cookie
+    EXPECT_EQ(service.Stats()["requests"][4]["cookies"]["sid"], "COOKIESECRET");
+
+    const std::string text = LogText();
+    EXPECT_EQ(Occurrences(text, "] request "), 8) << text;
+    EXPECT_EQ(Occurrences(text, "] answer "), 8) << text;
+    EXPECT_EQ(Occurrences(text, "] retry attempt "), 6) << text;
+    for (const char* secret : kSecrets) EXPECT_EQ(text.find(secret), std::string::npos) << secret << "\n" << text;
+    EXPECT_NE(text.find("d1"), std::string::npos);  // what is not a credential stays readable
+}
+
+TEST_F(LoggingFixture, FailedAttemptsWriteNoAnswerLine) {
+    ASSERT_FALSE(Post("http://127.0.0.1:" + std::to_string(testing::ClosedPort())).ok());
+    const std::string text = LogText();
+    EXPECT_EQ(Occurrences(text, "] request "), 4) << text;
+    EXPECT_EQ(Occurrences(text, "] answer "), 0) << text;
+    for (const char* secret : kSecrets) EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+}
+
+TEST(LoggingOffTest, NothingWrittenWithoutDebug) {
+    auto config = std::make_shared<SdkConfig>();
+    config->EnvType = kEnvTest;
+    config->AppId = "0";
+    config->DataFolderName = FreshFolderName();
+    PublishConfig(config);
+    log::InitLogging();
+    HttpTimings fast;
+    fast.retryInterval = std::chrono::milliseconds(10);
+    SetHttpTimingsForTests(fast);
+    auto service = StandIn::Spawn({{"rules", {{{"path", "*"}, {"status", 200}, {"body", "{}"}}}}});
+    HttpRequest r;
+    r.method = "GET";
+    r.url = service.Base() + "/v1/x";
+    ASSERT_TRUE(SharedHttpClient().Do(r, RequestContext{}).ok());
+    auto path = log::LogFilePath();
+    ASSERT_TRUE(path.ok());
+    const std::string text = testing::ReadFile(*path);
+    EXPECT_EQ(Occurrences(text, "] request "), 0) << text;
+}
+
+}  // namespace
+}  // namespace tavorn
