@@ -20,6 +20,7 @@
 
 #include "bench/bench.h"
 #include "sdk/account/api_host.h"
+#include "sdk/account/http_client.h"
 #include "sdk/account/request.h"
 
 namespace {
@@ -118,7 +119,8 @@ size_t PrivateBytes() {
     pmc.cb = sizeof(pmc);
     if (!K32GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof(pmc)))
         return 0;
-    return pmc.PrivateUsage;
+    // Wine leaves PrivateUsage at zero; the committed private bytes are the same figure.
+    return pmc.PrivateUsage ? pmc.PrivateUsage : pmc.PagefileUsage;
 }
 
 void Run() {
@@ -148,32 +150,53 @@ void Run() {
     request.Path = "bench";
     auto client = [&] { return tavorn::DoRequest(tavorn::RequestContext{}, "GET", request).ok(); };
 
+    // The shared client alone, without building the request (client information, headers).
+    tavorn::HttpRequest plain;
+    plain.method = "GET";
+    plain.url = base + "/bench";
+    auto shared = [&] {
+        auto r = tavorn::SharedHttpClient().Do(plain, tavorn::RequestContext{});
+        return r.ok() && r->status == 200;
+    };
+
     HINTERNET bareSession = WinHttpOpen(L"bench", WINHTTP_ACCESS_TYPE_NO_PROXY, nullptr, nullptr, 0);
     auto bare = [&] { return Exchange(bareSession, port, "GET", "/bench").has_value(); };
 
     // Warm both paths, then alternate rounds so that neither gets the quieter moment.
     Time(50, client);
     Time(50, bare);
-    std::vector<double> clientMs, bareMs;
-    double clientSeconds = 0, bareSeconds = 0;
+    Time(50, shared);
+    std::vector<double> clientMs, sharedMs, bareMs;
+    double clientSeconds = 0, sharedSeconds = 0, bareSeconds = 0;
     for (int round = 0; round < 4; ++round) {
         auto [c, cs] = Time(500, client);
+        auto [h, hs] = Time(500, shared);
         auto [b, bs] = Time(500, bare);
         clientMs.insert(clientMs.end(), c.begin(), c.end());
+        sharedMs.insert(sharedMs.end(), h.begin(), h.end());
         bareMs.insert(bareMs.end(), b.begin(), b.end());
         clientSeconds += cs;
+        sharedSeconds += hs;
         bareSeconds += bs;
     }
     Report("DoRequest (shared client)", clientMs, clientSeconds);
+    Report("shared client, plain GET", sharedMs, sharedSeconds);
     Report("bare WinHTTP GET", bareMs, bareSeconds);
-    std::printf("client cost over bare at p50: %+.1f%%\n",
-                (Percentile(clientMs, 0.5) / Percentile(bareMs, 0.5) - 1.0) * 100.0);
+    std::printf("cost over bare at p50: DoRequest %+.1f%%, shared client alone %+.1f%% (target <= +20%%)\n",
+                (Percentile(clientMs, 0.5) / Percentile(bareMs, 0.5) - 1.0) * 100.0,
+                (Percentile(sharedMs, 0.5) / Percentile(bareMs, 0.5) - 1.0) * 100.0);
     WinHttpCloseHandle(bareSession);
 
-    control.Call("POST", instance + "/reset");
-    Time(1000, client);
-    if (auto stats = control.Call("GET", instance + "/stats"))
-        std::printf("connections opened for 1000 sequential requests: %d\n", (*stats)["connections"].get<int>());
+    // A fresh instance, so that its count holds only the connections of these requests.
+    if (auto fresh = control.Call("POST", "/_spawn", behaviour.dump())) {
+        const std::string freshInstance = "/_instances/" + std::to_string((*fresh)["id"].get<int>());
+        host->OverrideHost = (*fresh)["base"].get<std::string>();
+        Time(1000, client);
+        if (auto stats = control.Call("GET", freshInstance + "/stats"))
+            std::printf("connections opened for 1000 sequential requests: %d\n", (*stats)["connections"].get<int>());
+        control.Call("POST", freshInstance + "/stop");
+        host->OverrideHost = base;
+    }
 
     const size_t before = PrivateBytes();
     Time(10000, client);

@@ -7,4 +7,10 @@ build=${TAVORN_BUILD_DIR:-$root/build}
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" >/dev/null
 cmake --build "$build" -j "$(nproc)"
-exec "$root/scripts/with-wine.sh" "$build" bash -c 'cd "$0/bin" && "$WINE64" tavorn_bench.exe "$@"' "$build" "$@"
+# The client benchmark talks to the stand-in services through their control server.
+standin_dir="$build/standin-bench"
+standin="$root/standins/services/standin.py"
+python3 "$standin" start --dir "$standin_dir" >/dev/null
+trap 'python3 "$standin" stop --dir "$standin_dir" >/dev/null 2>&1 || true' EXIT
+"$root/scripts/with-wine.sh" "$build" bash -c 'cd "$0/bin" && TAVORN_STANDIN_DIR="Z:$1" "$WINE64" tavorn_bench.exe "${@:2}"' \
+  "$build" "$standin_dir" "$@"
