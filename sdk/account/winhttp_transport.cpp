@@ -77,34 +77,55 @@ Failure WinHttpFailure(unsigned long code, std::string_view context) {
     return Failure(std::error_code(static_cast<int>(code), std::system_category()), text);
 }
 
-WinHttpTransport::WinHttpTransport() {
-    session_ = WinHttpOpen(http_texts::kUserAgent.data(), WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
-                           WINHTTP_NO_PROXY_BYPASS, 0);
-    if (!session_) return;
+namespace {
+
+HINTERNET OpenSession(const std::wstring& proxy) {
+    HINTERNET session = proxy.empty()
+                            ? WinHttpOpen(http_texts::kUserAgent.data(), WINHTTP_ACCESS_TYPE_NO_PROXY,
+                                          WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0)
+                            : WinHttpOpen(http_texts::kUserAgent.data(), WINHTTP_ACCESS_TYPE_NAMED_PROXY,
+                                          proxy.c_str(), WINHTTP_NO_PROXY_BYPASS, 0);
+    if (!session) return nullptr;
     // Each of these may be missing on an older system; the client works without them.
     DWORD protocols = WINHTTP_PROTOCOL_FLAG_HTTP2;
-    WinHttpSetOption(session_, WINHTTP_OPTION_ENABLE_HTTP_PROTOCOL, &protocols, sizeof(protocols));
+    WinHttpSetOption(session, WINHTTP_OPTION_ENABLE_HTTP_PROTOCOL, &protocols, sizeof(protocols));
     DWORD decompression = WINHTTP_DECOMPRESSION_FLAG_ALL;
-    WinHttpSetOption(session_, WINHTTP_OPTION_DECOMPRESSION, &decompression, sizeof(decompression));
+    WinHttpSetOption(session, WINHTTP_OPTION_DECOMPRESSION, &decompression, sizeof(decompression));
     DWORD redirects = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
-    WinHttpSetOption(session_, WINHTTP_OPTION_REDIRECT_POLICY, &redirects, sizeof(redirects));
+    WinHttpSetOption(session, WINHTTP_OPTION_REDIRECT_POLICY, &redirects, sizeof(redirects));
+    return session;
 }
+
+}  // namespace
+
+WinHttpTransport::WinHttpTransport() { session_ = OpenSession(L""); }
 
 WinHttpTransport::~WinHttpTransport() {
     if (session_) WinHttpCloseHandle(session_);
+    for (auto& [name, session] : proxySessions_)
+        if (session) WinHttpCloseHandle(session);
+}
+
+void* WinHttpTransport::ProxySession(const std::string& proxy) {
+    std::lock_guard guard(lock_);
+    auto it = proxySessions_.find(proxy);
+    if (it == proxySessions_.end()) it = proxySessions_.emplace(proxy, OpenSession(Widen(proxy))).first;
+    return it->second;
 }
 
 Result<HttpResponse> WinHttpTransport::Send(const HttpRequest& request) {
-    if (!session_) return Failure(std::string(http_texts::kNoSession));
     if (Expired(request)) return Timeout();
     const auto url = ParseUrl(request.url);
     if (!url) return WinHttpFailure(ERROR_WINHTTP_INVALID_URL, http_texts::kBadUrl);
     auto proxy = ChooseProxy(EnvironmentProxies(), *url);
     if (!proxy) return proxy.failure();
 
+    HINTERNET session = *proxy ? ProxySession((*proxy)->authority) : session_;
+    if (!session) return Failure(std::string(http_texts::kNoSession));
+
     std::string host = url->host;
     if (host.size() > 2 && host.front() == '[') host = host.substr(1, host.size() - 2);
-    Handle connect(WinHttpConnect(session_, Widen(host).c_str(), static_cast<INTERNET_PORT>(url->port), 0));
+    Handle connect(WinHttpConnect(session, Widen(host).c_str(), static_cast<INTERNET_PORT>(url->port), 0));
     if (!connect) return WinHttpFailure(GetLastError(), "connect");
 
     Handle req(WinHttpOpenRequest(connect.get(), Widen(request.method).c_str(), Widen(url->target).c_str(), nullptr,
@@ -115,21 +136,12 @@ Result<HttpResponse> WinHttpTransport::Send(const HttpRequest& request) {
     DWORD disable = WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_REDIRECTS;
     WinHttpSetOption(req.get(), WINHTTP_OPTION_DISABLE_FEATURE, &disable, sizeof(disable));
 
-    std::wstring proxyName, proxyUser, proxyPassword;
-    if (*proxy) {
-        proxyName = Widen((*proxy)->authority);
-        WINHTTP_PROXY_INFO info{};
-        info.dwAccessType = WINHTTP_ACCESS_TYPE_NAMED_PROXY;
-        info.lpszProxy = proxyName.data();
-        if (!WinHttpSetOption(req.get(), WINHTTP_OPTION_PROXY, &info, sizeof(info)))
-            return WinHttpFailure(GetLastError(), "proxy");
-        if (!(*proxy)->user.empty()) {
-            proxyUser = Widen((*proxy)->user);
-            proxyPassword = Widen((*proxy)->password);
-            WinHttpSetOption(req.get(), WINHTTP_OPTION_PROXY_USERNAME, proxyUser.data(), DWORD(proxyUser.size()));
-            WinHttpSetOption(req.get(), WINHTTP_OPTION_PROXY_PASSWORD, proxyPassword.data(),
-                             DWORD(proxyPassword.size()));
-        }
+    std::wstring proxyUser, proxyPassword;
+    if (*proxy && !(*proxy)->user.empty()) {
+        proxyUser = Widen((*proxy)->user);
+        proxyPassword = Widen((*proxy)->password);
+        WinHttpSetOption(req.get(), WINHTTP_OPTION_PROXY_USERNAME, proxyUser.data(), DWORD(proxyUser.size()));
+        WinHttpSetOption(req.get(), WINHTTP_OPTION_PROXY_PASSWORD, proxyPassword.data(), DWORD(proxyPassword.size()));
     }
 
     const auto timings = CurrentHttpTimings();

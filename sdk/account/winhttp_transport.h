@@ -2,7 +2,10 @@
 // The network under the stage chain: one WinHTTP session for the whole process, so
 // connections are kept alive and reused. Certificates and host names are always
 // verified; WinHTTP's own redirects and cookies are off (the client does both).
+#include <map>
 #include <memory>
+#include <mutex>
+#include <string>
 
 #include "sdk/account/http_stage.h"
 
@@ -19,7 +22,13 @@ public:
     Result<HttpResponse> Send(const HttpRequest& request) override;
 
 private:
-    void* session_ = nullptr;  // HINTERNET
+    // The session for requests through `proxy` ("host:port"), made on first use; the
+    // proxies come from the environment, read once, so there are at most two.
+    void* ProxySession(const std::string& proxy);
+
+    void* session_ = nullptr;  // HINTERNET, direct connections
+    std::mutex lock_;
+    std::map<std::string, void*> proxySessions_;
 };
 
 // A failure that keeps a WinHTTP code, with this library's short text for it.

@@ -18,6 +18,7 @@
 #include "sdk/account/winhttp_transport.h"
 #include "sdk/common/config/sdk_config.h"
 #include "tests/support/standin.h"
+#include "tests/support/temp_dir.h"
 
 namespace tavorn {
 namespace {
@@ -238,6 +239,31 @@ TEST_F(ClientFixture, UntrustedCertificateIsNeitherRetriedNorSwitched) {
     EXPECT_TRUE(IsCertificateFailure(result.failure())) << result.failure().Text();
     EXPECT_EQ(transport->To("localhost"), 1);
     EXPECT_EQ(backup.Stats()["total"], 0);
+}
+
+TEST_F(ClientFixture, ProxyFromTheEnvironment) {
+    // Read once per process, so set before this process's first request.
+    auto proxy = StandIn::Spawn(Always(200));
+    testing::ScopedEnv http("HTTP_PROXY", proxy.HostPort());
+    testing::ScopedEnv none("NO_PROXY", "skipped.tavorn.invalid");
+    auto direct = StandIn::Spawn(Always(200));
+
+    auto viaProxy = Get("http://service.tavorn.invalid/v1/x?a=1");
+    ASSERT_TRUE(viaProxy.ok()) << viaProxy.failure().Text();
+    const auto seen = proxy.Stats()["requests"];
+    ASSERT_EQ(seen.size(), 1u);
+    // The proxy's request form: the whole address (the port may be written out).
+    const std::string target = seen[0]["target"];
+    EXPECT_TRUE(target.starts_with("http://service.tavorn.invalid")) << target;
+    EXPECT_TRUE(target.ends_with("/v1/x?a=1")) << target;
+
+    ASSERT_TRUE(Get(direct.Base() + "/v1/x").ok());  // loopback goes direct
+    EXPECT_EQ(direct.Count("v1/x"), 1);
+
+    auto skipped = Get("http://skipped.tavorn.invalid/v1/x");  // listed in NO_PROXY: resolved itself
+    ASSERT_FALSE(skipped.ok());
+    EXPECT_EQ(NetworkCode(skipped.failure()), ERROR_WINHTTP_NAME_NOT_RESOLVED);
+    EXPECT_EQ(proxy.Stats()["total"], 1);
 }
 
 }  // namespace
