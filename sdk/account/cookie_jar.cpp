@@ -4,22 +4,10 @@
 #include <cstdint>
 
 #include "sdk/account/public_suffix.h"
+#include "sdk/common/model/ascii_text.h"
 
 namespace tavorn {
 namespace {
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
 
 bool IsIpLiteral(std::string_view host) {
     if (!host.empty() && host.front() == '[') return true;
@@ -100,7 +88,7 @@ bool ParseCookieDate(std::string_view text, CookieJar::Time& out) {
             continue;
         }
         if (!haveMonth && token.size() >= 3) {
-            const std::string prefix = Lower(token.substr(0, 3));
+            const std::string prefix = AsciiLower(token.substr(0, 3));
             const auto it = std::find(std::begin(kMonths), std::end(kMonths), prefix);
             if (it != std::end(kMonths)) {
                 month = int(it - std::begin(kMonths)) + 1, haveMonth = true;
@@ -145,8 +133,8 @@ void CookieJar::Store(const UrlParts& url, std::string_view line, Time now) {
     const auto eq = pair.find('=');
     if (eq == std::string_view::npos) return;
     Stored c;
-    c.name = std::string(Trim(pair.substr(0, eq)));
-    std::string_view value = Trim(pair.substr(eq + 1));
+    c.name = std::string(TrimBlanks(pair.substr(0, eq)));
+    std::string_view value = TrimBlanks(pair.substr(eq + 1));
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
     c.value = std::string(value);
     if (c.name.empty()) return;
@@ -164,8 +152,8 @@ void CookieJar::Store(const UrlParts& url, std::string_view line, Time now) {
         const std::string_view attr = rest.substr(0, next);
         rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
         const auto aeq = attr.find('=');
-        const std::string key = Lower(Trim(attr.substr(0, aeq)));
-        const std::string_view val = aeq == std::string_view::npos ? std::string_view() : Trim(attr.substr(aeq + 1));
+        const std::string key = AsciiLower(TrimBlanks(attr.substr(0, aeq)));
+        const std::string_view val = aeq == std::string_view::npos ? std::string_view() : TrimBlanks(attr.substr(aeq + 1));
         if (key == "expires") {
             haveExpires = ParseCookieDate(val, expires) || haveExpires;
         } else if (key == "max-age") {
@@ -182,7 +170,7 @@ void CookieJar::Store(const UrlParts& url, std::string_view line, Time now) {
         } else if (key == "domain") {
             std::string_view d = val;
             if (!d.empty() && d.front() == '.') d.remove_prefix(1);
-            if (!d.empty()) domain = Lower(d);
+            if (!d.empty()) domain = AsciiLower(d);
         } else if (key == "path") {
             path = (!val.empty() && val.front() == '/') ? std::string(val) : std::string();
         } else if (key == "secure") {

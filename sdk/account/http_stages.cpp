@@ -11,23 +11,13 @@
 #include "sdk/account/http_timings.h"
 #include "sdk/account/log_mask.h"
 #include "sdk/account/net_errors.h"
+#include "sdk/account/text_format.h"
 #include "sdk/account/url_parts.h"
 #include "sdk/common/config/sdk_config.h"
 #include "sdk/common/log/log.h"
 
 namespace tavorn {
 namespace {
-
-template <class... Args>
-std::string Format(std::string_view format, Args... args) {
-    const std::string f(format);
-    const int n = std::snprintf(nullptr, 0, f.c_str(), args...);
-    if (n <= 0) return {};
-    std::string out(static_cast<size_t>(n) + 1, '\0');
-    std::snprintf(out.data(), out.size(), f.c_str(), args...);
-    out.resize(static_cast<size_t>(n));
-    return out;
-}
 
 std::string Json(const nlohmann::json& value) {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -50,7 +40,7 @@ Result<HttpResponse> SwitchDomainStage::Intercept(HttpRequest& request, const St
     auto switched = ReplaceAuthority(request.url, backup);
     if (!switched) return result;
     const auto current = ParseUrl(request.url);
-    log::D(log::kNetwork, Format(http_texts::kSwitchFormat, current ? current->Authority().c_str() : "",
+    log::D(log::kNetwork, FormatText(http_texts::kSwitchFormat, current ? current->Authority().c_str() : "",
                                  backup.c_str(), result.failure().Text().c_str()));
     request.url = *switched;
     request.headers.Remove("Host");
@@ -69,7 +59,7 @@ Result<HttpResponse> RetryStage::Intercept(HttpRequest& request, const StageChai
     std::optional<Result<HttpResponse>> last;
     for (int attempt = 0; attempt <= kMaxRetries; ++attempt) {
         if (attempt > 0) {
-            log::D(log::kNetwork, Format(http_texts::kRetryFormat, attempt, MaskUrl(request.url).c_str()));
+            log::D(log::kNetwork, FormatText(http_texts::kRetryFormat, attempt, MaskUrl(request.url).c_str()));
             std::this_thread::sleep_for(interval);
         }
         auto result = chain.Proceed(request, index);
@@ -96,7 +86,7 @@ Result<HttpResponse> LoggingStage::Intercept(HttpRequest& request, const StageCh
                            {"url", address},
                            {"header", MaskedHeaders(request.headers)},
                            {"body", MaskBody(request.body)}};
-    log::D(log::kNetwork, Format(http_texts::kRequestFormat, address.c_str(), Json(sent).c_str()));
+    log::D(log::kNetwork, FormatText(http_texts::kRequestFormat, address.c_str(), Json(sent).c_str()));
 
     auto result = chain.Proceed(request, index);
     if (!result.ok()) return result;
@@ -107,7 +97,7 @@ Result<HttpResponse> LoggingStage::Intercept(HttpRequest& request, const StageCh
                              {"header", MaskedHeaders(result->headers)},
                              {"body", MaskBody(result->body)},
                              {std::string(http_texts::kElapsedKey), elapsed}};
-    log::D(log::kNetwork, Format(http_texts::kAnswerFormat, address.c_str(), Json(answer).c_str()));
+    log::D(log::kNetwork, FormatText(http_texts::kAnswerFormat, address.c_str(), Json(answer).c_str()));
     return result;
 }
 

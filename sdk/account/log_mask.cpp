@@ -2,16 +2,10 @@
 
 #include "sdk/account/http_texts.h"
 #include "sdk/account/service_texts.h"
+#include "sdk/common/model/ascii_text.h"
 
 namespace tavorn {
 namespace {
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
 
 // Percent-decoded form name, so that "acc%65ss_token" is caught too.
 std::string FormName(std::string_view raw) {
@@ -47,15 +41,15 @@ void MaskJson(nlohmann::json& value) {
 }  // namespace
 
 bool IsSecretName(std::string_view name) {
-    const std::string lower = Lower(name);
+    const std::string lower = AsciiLower(name);
     return lower.find("token") != std::string::npos || lower == service::kExchangeCodeParam ||
            lower.find("secret") != std::string::npos || lower.find("signature") != std::string::npos ||
            lower.find("password") != std::string::npos;
 }
 
 bool IsSecretHeader(std::string_view name) {
-    const std::string lower = Lower(name);
-    return lower == Lower(service::kSignatureHeader) || lower == "cookie" || lower == "set-cookie" ||
+    const std::string lower = AsciiLower(name);
+    return lower == AsciiLower(service::kSignatureHeader) || lower == "cookie" || lower == "set-cookie" ||
            lower == "cookie2" || lower == "set-cookie2" || lower == "authorization" ||
            lower == "proxy-authorization";
 }

@@ -7,6 +7,7 @@
 
 #include "sdk/account/http_texts.h"
 #include "sdk/common/model/wide_text.h"
+#include "sdk/common/model/ascii_text.h"
 
 namespace tavorn {
 namespace {
@@ -21,19 +22,6 @@ std::string Env(const wchar_t* name) {
 std::string FirstSet(const wchar_t* upper, const wchar_t* lower) {
     std::string v = Env(upper);
     return v.empty() ? Env(lower) : v;
-}
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
-
-std::string Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return std::string(s);
 }
 
 bool IsLoopback(const std::string& host) {
@@ -53,7 +41,7 @@ bool Excepted(const std::string& list, const UrlParts& target) {
     while (pos <= list.size()) {
         auto end = list.find(',', pos);
         if (end == std::string::npos) end = list.size();
-        std::string entry = Lower(Trim(std::string_view(list).substr(pos, end - pos)));
+        std::string entry = AsciiLower(TrimBlanks(std::string_view(list).substr(pos, end - pos)));
         pos = end + 1;
         if (entry.empty()) continue;
         if (entry == "*") return true;
@@ -101,9 +89,9 @@ Result<std::optional<ProxyChoice>> ChooseProxy(const ProxyEnv& env, const UrlPar
     const std::string& setting = target.Secure() ? env.httpsProxy : env.httpProxy;
     if (setting.empty() || IsLoopback(target.host) || Excepted(env.noProxy, target)) return direct;
 
-    std::string address = Trim(setting);
+    std::string address(TrimBlanks(setting));
     if (address.find("://") == std::string::npos) address = "http://" + address;
-    if (Lower(address.substr(0, 7)) != "http://") return Failure(std::string(http_texts::kBadProxy));
+    if (AsciiLower(address.substr(0, 7)) != "http://") return Failure(std::string(http_texts::kBadProxy));
 
     // User information is split off before the address is parsed.
     ProxyChoice choice;

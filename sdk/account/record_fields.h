@@ -14,22 +14,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sdk/common/model/ascii_text.h"
+
 namespace tavorn::record_fields {
 
 struct RecordDecodeError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-inline bool SameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
+inline bool SameLetters(std::string_view a, std::string_view b) { return EqualsIgnoreAsciiCase(a, b); }
 
 // The record's object: null gives null (every field zero), anything but an object throws.
 template <class Json>

@@ -1,18 +1,11 @@
 #include "sdk/account/url_parts.h"
+#include "sdk/common/model/ascii_text.h"
 
 #include <cctype>
 #include <vector>
 
 namespace tavorn {
 namespace {
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-std::string LowerText(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = Lower(c);
-    return out;
-}
 
 bool HostChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_';
@@ -44,9 +37,9 @@ bool ParseAuthority(std::string_view authority, UrlParts& out) {
         }
         if (host.empty()) return false;
         for (char c : host)
-            if (!HostChar(Lower(c))) return false;
+            if (!HostChar(AsciiLower(c))) return false;
     }
-    out.host = LowerText(host);
+    out.host = AsciiLower(host);
     out.explicitPort = !port.empty();
     out.port = DefaultPort(out.scheme);
     if (out.explicitPort) {
@@ -112,7 +105,7 @@ std::optional<UrlParts> ParseUrl(std::string_view url) {
     const auto sep = url.find("://");
     if (sep == std::string_view::npos) return std::nullopt;
     UrlParts out;
-    out.scheme = LowerText(url.substr(0, sep));
+    out.scheme = AsciiLower(url.substr(0, sep));
     if (out.scheme != "http" && out.scheme != "https") return std::nullopt;
     auto rest = url.substr(sep + 3);
     if (const auto hash = rest.find('#'); hash != std::string_view::npos) rest = rest.substr(0, hash);

@@ -360,6 +360,8 @@ class ServiceServer(http.server.ThreadingHTTPServer):
 
 
 class ServiceHandler(http.server.BaseHTTPRequestHandler):
+    # Answers go out at once instead of waiting on delayed acknowledgements.
+    disable_nagle_algorithm = True
     protocol_version = "HTTP/1.1"
     timeout = 60
 

@@ -70,7 +70,9 @@ TEST(AsyncRequestTest, OutcomesReachDoneOnceOnAWorker) {
         EXPECT_EQ(done.result.Data != nullptr, c.success) << c.name;
         EXPECT_EQ(done.result.Err.has_value(), !c.success) << c.name;  // exactly one of the two
         ASSERT_TRUE(done.result.Raw) << c.name;
-        if (c.success) EXPECT_EQ(done.result.Data->Uid, 7u);
+        if (c.success) {
+            EXPECT_EQ(done.result.Data->Uid, 7u);
+        }
     }
 }
 
@@ -150,10 +152,14 @@ TEST_F(DoAsyncFixture, OutcomesReachDoneExactlyOnce) {
         ASSERT_TRUE(done.Wait()) << c.name;
         EXPECT_EQ(done.CallsAfterSettling(), 1) << c.name;
         EXPECT_EQ(done.result.Data != nullptr, c.success) << c.name;
-        if (c.success) EXPECT_EQ(done.result.Data->Uid, 9u);
+        if (c.success) {
+            EXPECT_EQ(done.result.Data->Uid, 9u);
+        }
         if (!c.success) {
             ASSERT_TRUE(done.result.Err) << c.name;
-            if (c.timeoutCode) EXPECT_EQ(NetworkCode(*done.result.Err), c.timeoutCode) << done.result.Err->Text();
+            if (c.timeoutCode) {
+                EXPECT_EQ(NetworkCode(*done.result.Err), c.timeoutCode) << done.result.Err->Text();
+            }
         }
     }
 }
