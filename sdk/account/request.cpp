@@ -6,6 +6,7 @@
 #include "sdk/account/hmac_sha256.h"
 #include "sdk/account/http_client.h"
 #include "sdk/account/json_text.h"
+#include "sdk/account/log_mask.h"
 #include "sdk/account/request_texts.h"
 #include "sdk/account/service_texts.h"
 #include "sdk/account/text_format.h"
@@ -97,8 +98,10 @@ Result<std::string> DoRequest(const RequestContext& ctx, std::string_view method
     HttpRequest http;
     std::string address = request.Host ? request.Host->BuildBaseUrl(false) : std::string();
     address += "/" + request.Path;
+    // Error texts end up in log lines and in the host's messages: tokens in the query stay masked.
+    auto shown = [&] { return MaskUrl(address); };
     auto createError = [&](Failure cause) {
-        return Failure::Wrap(FormatText(kCreateFailed, address.c_str()), std::move(cause));
+        return Failure::Wrap(FormatText(kCreateFailed, shown().c_str()), std::move(cause));
     };
     if (!request.Host) return createError(Failure(std::string(kBadAddress)));
     if (request.Host->ProductionHost) http.backupHost = request.Host->ProductionHost->BackupHost;
@@ -131,10 +134,10 @@ Result<std::string> DoRequest(const RequestContext& ctx, std::string_view method
     setHeaders(request, http.headers);
 
     auto answer = SharedHttpClient().Do(std::move(http), ctx);
-    if (!answer) return Failure::Wrap(FormatText(kSendFailed, address.c_str()), answer.failure());
+    if (!answer) return Failure::Wrap(FormatText(kSendFailed, shown().c_str()), answer.failure());
     if (answer->status < 200 || answer->status > 399)
         return Failure(std::error_code(answer->status, StatusErrors()),
-                       FormatText(kStatusFailed, answer->status, address.c_str()));
+                       FormatText(kStatusFailed, answer->status, shown().c_str()));
     return std::move(answer->body);
 }
 

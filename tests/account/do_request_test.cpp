@@ -239,6 +239,32 @@ TEST_F(DoRequestTest, NoAnswerIsASendingErrorWithTheTransportCause) {
     EXPECT_NE(r.failure().Cause()->Code().value(), 0) << r.failure().Text();
 }
 
+// Failure texts reach log lines (the profile logs them) and the host: a token in the
+// query is masked there, the rest of the address stays.
+TEST_F(DoRequestTest, FailureTextsCarryNoTokenFromTheQuery) {
+    StandIn svc = StandIn::Spawn(R"({"rules":[{"path":"*","status":401,"body":"no"}]})");
+    const std::string closed = "http://127.0.0.1:" + std::to_string(testing::ClosedPort());
+    const struct {
+        const char* name;
+        std::string base;
+        std::string_view path;
+        std::string param;
+    } cases[] = {
+        {"status", svc.Base(), service::kProfilePath, std::string(service::kProfileTokenParam)},
+        {"sending", closed, service::kTokenCheckPath, std::string(service::kTokenCheckParam)},
+        {"creation", "http://bad host:1", service::kTokenCheckPath, std::string(service::kTokenCheckParam)},
+    };
+    for (const auto& c : cases) {
+        Configure(c.base);
+        auto r = DoRequest({}, "GET", AccountRequest(c.path, Params{{c.param, "TOKENSECRET"}, {"app_id", "7"}}));
+        ASSERT_FALSE(r.ok()) << c.name;
+        const std::string text = r.failure().Text();
+        EXPECT_EQ(text.find("TOKENSECRET"), std::string::npos) << c.name << ": " << text;
+        EXPECT_NE(text.find(c.base + "/" + std::string(c.path) + "?"), std::string::npos) << c.name << ": " << text;
+        EXPECT_NE(text.find("app_id=7"), std::string::npos) << c.name << ": " << text;
+    }
+}
+
 TEST_F(DoRequestTest, HttpsWithTrustedTestAuthority) {
     StandIn svc = StandIn::Spawn(R"({"tls":true})");
     ASSERT_EQ(svc.Base().rfind("https://localhost:", 0), 0u);
