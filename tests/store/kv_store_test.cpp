@@ -97,6 +97,37 @@ TEST_F(StoreTest, FailuresOfReadAndRemove) {
     EXPECT_TRUE(store.closeStore().ok());
 }
 
+// The key is the hex HMAC-SHA256 keyed with the application secret over the name, so
+// files written by any build of the library keep finding their entries.
+TEST_F(StoreTest, KeyHashIsTheSecretKeyedHmacOfTheName) {
+    struct Case {
+        const char* secret;
+        const char* name;
+        const char* hash;
+    };
+    const Case cases[] = {
+        {"Jefe", "what do ya want for nothing?", "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843"},
+        {"", "", nullptr},
+        {"", "device_id", "8d002c34e8a4b37b7b93f553707cafebad041f24faf3ca4147c093b7267514a2"},
+    };
+    for (const auto& c : cases) {
+        Configure(c.secret, kEnvProduction);
+        auto hash = hashStoreKey(c.name);
+        if (!*c.name) {
+            ASSERT_FALSE(hash.ok());
+            EXPECT_EQ(hash.failure().Text(), store_texts::kEmptyKeyError);
+            continue;
+        }
+        ASSERT_TRUE(hash.ok()) << c.name;
+        EXPECT_EQ(*hash, c.hash) << c.name;
+    }
+    // Without a configuration the key is empty, as with an empty secret.
+    PublishConfig(nullptr);
+    auto unconfigured = hashStoreKey("device_id");
+    ASSERT_TRUE(unconfigured.ok());
+    EXPECT_EQ(*unconfigured, cases[2].hash);
+}
+
 // Puts `stored` under the hash of `key` straight into the file.
 void PutRaw(const std::string& path, const std::string& key, const std::string& stored) {
     auto db = kv::Open(path);
