@@ -61,7 +61,11 @@ struct KvStore::Shared {
 
 Result<std::string> hashStoreKey(std::string_view name) {
     if (name.empty()) return Text(store_texts::kEmptyKeyError);
-    return HmacSha256Hex(CurrentSecret(), name);
+    std::string hash = HmacSha256Hex(CurrentSecret(), name);
+    // Empty only when the system's HMAC failed; used as a key it would put every name
+    // under one entry.
+    if (hash.empty()) return Text(store_texts::kKeyHashError);
+    return hash;
 }
 
 Status KvStore::Shared::putRecord(std::string_view key, const StoredRecord& record) const {

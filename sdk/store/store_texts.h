@@ -21,6 +21,7 @@ inline constexpr std::string_view kFolderError = "store folder unavailable";
 inline constexpr std::string_view kOpenError = "cannot open the store file";
 inline constexpr std::string_view kClosedStoreError = "store is closed: no open database";
 inline constexpr std::string_view kEmptyKeyError = "store key name is empty";
+inline constexpr std::string_view kKeyHashError = "cannot hash the store key name";
 inline constexpr std::string_view kEmptyValueError = "store value is empty";
 inline constexpr std::string_view kMissingBucketError = "store bucket not found";  // ": " + bucket name
 inline constexpr std::string_view kEmptyInputError = "no data to protect or unprotect";
