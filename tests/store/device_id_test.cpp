@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 #include <limits>
 #include <optional>
@@ -219,6 +220,65 @@ TEST_F(DeviceIdTest, FailedStoreWriteStillReportsTheNewIdentifier) {
     ASSERT_TRUE(again.value);
     EXPECT_NE(*again.value, *got.value);
     EXPECT_EQ(service_.Count(kRegister), 2);
+}
+
+// Every callback runs after the lock is given back, so an operation started from
+// inside it runs at once; one started under a held lock would wait for ever.
+TEST_F(DeviceIdTest, ACallbackMayStartAnotherOperation) {
+    auto due = [&] { Store(R"({"device_id":"dev-old","next_refresh_time":0})"); };
+    auto good = [&] { Configure("store-secret", kEnvProduction, "4711", service_.Base()); };
+    struct Step {
+        const char* name;
+        std::function<void()> prepare;
+        bool refresh;  // else GetDeviceId
+        bool succeeds;
+    };
+    const Step steps[] = {
+        {"app id not a number", [&] { Configure("store-secret", kEnvProduction, "x", service_.Base()); }, false, false},
+        {"registered and stored", good, false, true},
+        {"stored identifier", [] {}, false, true},
+        {"refresh not due", [] {}, true, true},
+        {"refreshed", due, true, true},
+        {"refresh refused",
+         [&] {
+             due();
+             service_.SetBehaviour({{"secret", "store-secret"},
+                                    {"rules", {{{"path", kRefresh}, {"status", 403}, {"json", {{"error", "no"}}}}}}});
+         },
+         true, false},
+    };
+    for (const auto& step : steps) {
+        step.prepare();
+        auto nested = std::make_shared<std::promise<void>>();
+        auto nestedDone = nested->get_future();
+        auto outer = std::make_shared<std::promise<bool>>();
+        auto outerSucceeded = outer->get_future();
+        KvStoreHandle store = store_;
+        auto startNested = [nested, store] {
+            RefreshDeviceId(store, Callbacks<bool>{[nested](bool) { nested->set_value(); },
+                                                   [nested](SdkError) { nested->set_value(); }});
+        };
+        auto onError = [outer, startNested](SdkError) {
+            outer->set_value(false);
+            startNested();
+        };
+        if (step.refresh)
+            RefreshDeviceId(store_, Callbacks<bool>{[outer, startNested](bool) {
+                                                        outer->set_value(true);
+                                                        startNested();
+                                                    },
+                                                    onError});
+        else
+            GetDeviceId(store_, Callbacks<std::string>{[outer, startNested](std::string) {
+                                                           outer->set_value(true);
+                                                           startNested();
+                                                       },
+                                                       onError});
+        ASSERT_EQ(outerSucceeded.wait_for(kStoreWait), std::future_status::ready) << step.name;
+        EXPECT_EQ(outerSucceeded.get(), step.succeeds) << step.name;
+        ASSERT_EQ(nestedDone.wait_for(kStoreWait), std::future_status::ready)
+            << step.name << ": the callback ran under the device-identity lock";
+    }
 }
 
 TEST_F(DeviceIdTest, TwoAtOnceOnAnEmptyStoreRegisterOnce) {
