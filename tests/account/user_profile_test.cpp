@@ -3,14 +3,22 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "sdk/account/account_record_texts.h"
 #include "sdk/account/login_record.h"
 #include "sdk/account/service_texts.h"
 #include "sdk/account/user_profile.h"
 #include "sdk/common/config/sdk_config.h"
+#include "sdk/common/log/file_logger.h"
+#include "sdk/common/log/log.h"
+#include "sdk/common/log/log_texts.h"
 #include "tests/support/standin.h"
+#include "tests/support/temp_dir.h"
 
 namespace tavorn {
 namespace {
@@ -111,6 +119,43 @@ TEST_F(UserProfileTest, RefusedOrUnreadableAnswersAreErrors) {
     auto wrongType = Fetch();
     EXPECT_FALSE(wrongType.profile);
     EXPECT_TRUE(wrongType.error);
+}
+
+// Each outcome writes exactly one line with the tag "user": information with the
+// answer's body on success, error on failure. Read back from the real log file.
+TEST_F(UserProfileTest, EachOutcomeWritesOneUserLine) {
+    testing::TempDir dir;
+    testing::ScopedEnv local("LOCALAPPDATA", dir.path());
+    auto config = std::make_shared<SdkConfig>(*CurrentConfig());
+    config->DataFolderName = "ProfileLog";
+    PublishConfig(config);
+    log::InitLogging();
+    ASSERT_TRUE(log::Enabled());
+
+    SetCurrent(service_.IssueToken(), UnixSecondsNow() + 3600);
+    ASSERT_TRUE(Fetch().profile);
+    service_.SetBehaviour({{"rules",
+                            {{{"path", std::string(service::kProfilePath)}, {"status", 403}, {"json", {{"error", "no"}}}}}}});
+    ASSERT_TRUE(Fetch().error);
+
+    auto path = log::LogFilePath();
+    ASSERT_TRUE(path.ok());
+    std::vector<nlohmann::json> answers, failures;
+    std::istringstream in(testing::ReadFile(*path));
+    const std::string answerLine = "[user] " + std::string(account_texts::kProfileAnswer);
+    const std::string failedLine = "[user] " + std::string(account_texts::kProfileFailed);
+    for (std::string line; std::getline(in, line);) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_discarded() || !j.contains(log::texts::kMessageKey)) continue;
+        const std::string message = j[log::texts::kMessageKey];
+        if (message.rfind(answerLine, 0) == 0) answers.push_back(j);
+        if (message.rfind(failedLine, 0) == 0) failures.push_back(j);
+    }
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0][log::texts::kLevelKey], log::texts::kInfoLower);
+    EXPECT_NE(answers[0][log::texts::kMessageKey].get<std::string>().find("Player One"), std::string::npos);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0][log::texts::kLevelKey], log::texts::kErrorLower);
 }
 
 }  // namespace
