@@ -26,6 +26,11 @@ TEST(LogMaskTest, Bodies) {
     EXPECT_NE(json.find("visible"), std::string::npos);
     EXPECT_NE(json.find("\"qmr_uid\":5"), std::string::npos);
 
+    // An answer with ill-formed UTF-8 (a stray byte, a surrogate) is masked all the same.
+    const std::string bad = MaskBody("{\"access_token\":\"S6\",\"nickname\":\"a\xff\xed\xa0\x80" "b\"}");
+    EXPECT_EQ(bad.find("S6"), std::string::npos) << bad;
+    EXPECT_NE(bad.find("nickname"), std::string::npos) << bad;
+
     EXPECT_EQ(MaskBody("code=S5&device_id=d"), "code=" + kMask + "&device_id=d");
     EXPECT_EQ(MaskBody("plain text"), "plain text");
     EXPECT_EQ(MaskBody(""), "");
