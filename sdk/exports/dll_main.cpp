@@ -3,11 +3,13 @@
 #include "sdk/exports/startup_gate.h"
 
 // Only starts the initialisation thread: nothing of the library runs under the
-// loader lock, and unloading runs none of its code.
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+// loader lock. Unloading only gives back the gate's event.
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) {
         DisableThreadLibraryCalls(instance);
         return tavorn::StartInitialisation(instance) ? TRUE : FALSE;
     }
+    // At process exit (reserved set) the system takes every handle back anyway.
+    if (reason == DLL_PROCESS_DETACH && !reserved) tavorn::CloseInitialisationGate();
     return TRUE;
 }

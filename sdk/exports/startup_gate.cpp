@@ -7,7 +7,7 @@
 namespace tavorn {
 namespace {
 
-// Manual-reset, never closed: exports may wait on it for the life of the process.
+// Manual-reset; exports may wait on it as long as the module is loaded.
 HANDLE g_ready = nullptr;
 
 DWORD WINAPI InitialisationThread(void* param) {
@@ -45,6 +45,13 @@ bool StartInitialisation(void* module) {
 
 void WaitForInitialisation() {
     if (g_ready) WaitForSingleObject(g_ready, INFINITE);
+}
+
+void CloseInitialisationGate() {
+    // The initialisation thread held a module reference, so it is done by now, and no
+    // export can be running in a module that is being unloaded.
+    if (g_ready) CloseHandle(g_ready);
+    g_ready = nullptr;
 }
 
 }  // namespace tavorn

@@ -8,5 +8,8 @@ namespace tavorn {
 bool StartInitialisation(void* module);
 // Blocks until the initialisation thread has finished.
 void WaitForInitialisation();
+// Called from DllMain when FreeLibrary unloads the module: closes the gate's event,
+// so loading and unloading in a loop leaves no handle behind.
+void CloseInitialisationGate();
 
 }  // namespace tavorn

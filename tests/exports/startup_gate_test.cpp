@@ -1,9 +1,12 @@
 // The real DLL loaded and unloaded by a host: the start-up gate and early unloads.
 #include <windows.h>
+#include <tlhelp32.h>
+#include <winternl.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "libtavorn_pc_sdk.h"
 
@@ -60,6 +63,57 @@ TEST(StartupGate, UnloadRightAfterLoadWhileStartupRuns) {
     ASSERT_NE(lib.module, nullptr);
     const sdk_config config = ValidConfig();
     lib.Get<ConfigFn>("SetSDKConfigs")(&config);
+}
+
+size_t ThreadsOfThisProcess() {
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snap == INVALID_HANDLE_VALUE) return 0;
+    size_t n = 0;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snap, &entry); more; more = Thread32Next(snap, &entry))
+        if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++n;
+    CloseHandle(snap);
+    return n;
+}
+
+// Open event handles of this process, found by probing handle values (the system's
+// handle count is not available everywhere).
+size_t OpenEventHandles() {
+    using QueryObject = LONG(NTAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    const auto query = reinterpret_cast<QueryObject>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject")));
+    if (!query) return 0;
+    size_t n = 0;
+    for (ULONG_PTR value = 4; value < 0x10000; value += 4) {
+        DWORD flags = 0;
+        if (!GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) continue;
+        alignas(8) unsigned char info[512];
+        ULONG size = 0;
+        if (query(reinterpret_cast<HANDLE>(value), 2 /* type information */, info, sizeof info, &size) < 0)
+            continue;
+        const auto* type = reinterpret_cast<const UNICODE_STRING*>(info);
+        if (std::wstring_view(type->Buffer, type->Length / sizeof(wchar_t)) == L"Event") ++n;
+    }
+    return n;
+}
+
+// Each load makes the gate's event; each unload must give it back.
+TEST(StartupGate, LoadCallUnloadLeavesNoEventBehind) {
+    const sdk_config config = ValidConfig();
+    auto cycle = [&] {
+        const size_t threads = ThreadsOfThisProcess();
+        Library lib;
+        ASSERT_NE(lib.module, nullptr);
+        lib.Get<ConfigFn>("SetSDKConfigs")(&config);
+        // Let the initialisation thread end, so the unload below is the last one.
+        for (int i = 0; i < 200 && ThreadsOfThisProcess() > threads; ++i) Sleep(10);
+    };
+    cycle();  // first load: the system DLLs it pulls in stay
+    const size_t before = OpenEventHandles();
+    constexpr int kCycles = 20;
+    for (int i = 0; i < kCycles; ++i) cycle();
+    EXPECT_LT(OpenEventHandles(), before + kCycles / 4);
 }
 
 TEST(StartupGate, ExportsCalledFromManyThreadsAtOnce) {
