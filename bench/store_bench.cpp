@@ -11,6 +11,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench.h"
@@ -30,21 +31,22 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// The worker may still be inside set_value when the waiter returns, so it shares the
+// promise instead of reaching into this frame.
 tavorn::Status SaveWait(const tavorn::KvStore& store, const std::string& key, const std::string& value) {
-    std::promise<tavorn::Status> p;
-    auto f = p.get_future();
-    store.SaveString(key, value, [&p](tavorn::Status s) { p.set_value(std::move(s)); });
+    auto p = std::make_shared<std::promise<tavorn::Status>>();
+    auto f = p->get_future();
+    store.SaveString(key, value, [p](tavorn::Status s) { p->set_value(std::move(s)); });
     return f.get();
 }
 
 tavorn::Status GetWait(const tavorn::KvStore& store, const std::string& key, std::string& out) {
-    std::promise<tavorn::Status> p;
-    auto f = p.get_future();
-    store.GetString(key, "", [&p, &out](std::string text, tavorn::Status s) {
-        out = std::move(text);
-        p.set_value(std::move(s));
-    });
-    return f.get();
+    auto p = std::make_shared<std::promise<std::pair<std::string, tavorn::Status>>>();
+    auto f = p->get_future();
+    store.GetString(key, "", [p](std::string text, tavorn::Status s) { p->set_value({std::move(text), std::move(s)}); });
+    auto got = f.get();
+    out = std::move(got.first);
+    return got.second;
 }
 
 // Open, read every byte, close: what any read of the file costs.
