@@ -1,5 +1,7 @@
 // An invalid configuration ends the host's process: run a real host on the real DLL
 // and look at how it ended and what it wrote to standard error.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -69,21 +71,27 @@ INSTANTIATE_TEST_SUITE_P(Checks, InvalidConfigEndsTheProcess, ::testing::ValuesI
                              return n;
                          });
 
+// InitSDK sets logging up under the user's folder; SetSDKConfigs leaves it off.
 TEST(ValidConfig, HostCarriesOn) {
-    TempDir base("-ñ");
-    ScopedEnv env("LOCALAPPDATA", base.path());
     struct Case {
         std::vector<std::string> args;
+        bool logs;
     } cases[] = {
-        {{}},
-        {{"--device-host", "127.0.0.1:8080", "--account-host", "https://account.example.test", "--env", "-1"}},
-        {{"--set-configs", "--device-host", "", "--interval", "-1", "--debug"}},
+        {{}, true},
+        {{"--device-host", "127.0.0.1:8080", "--account-host", "https://account.example.test", "--env", "-1"}, true},
+        {{"--set-configs", "--device-host", "", "--interval", "-1", "--debug"}, false},
     };
     for (const auto& c : cases) {
+        TempDir base("-ñ");
+        ScopedEnv env("LOCALAPPDATA", base.path());
         auto r = RunChild("sdk_host.exe", c.args);
         EXPECT_EQ(r.exit_code, 0u) << r.err;
         EXPECT_EQ(r.out.substr(0, 2), "ok") << r.err;
         EXPECT_EQ(r.err, "");
+        WIN32_FIND_DATAW found;
+        HANDLE find = FindFirstFileW(tavorn::testing::W(base.Join("SdkHost\\1001\\Logs\\*.log")).c_str(), &found);
+        EXPECT_EQ(find != INVALID_HANDLE_VALUE, c.logs) << (c.args.empty() ? "" : c.args[0]);
+        if (find != INVALID_HANDLE_VALUE) FindClose(find);
     }
 }
 
