@@ -5,7 +5,6 @@
 #include <exception>
 #include <memory>
 #include <optional>
-#include <semaphore>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -23,14 +22,15 @@
 #include "sdk/common/errors/sdk_error.h"
 #include "sdk/common/log/log.h"
 #include "sdk/store/device_id_texts.h"
+#include "sdk/store/one_permit_lock.h"
 
 namespace tavorn {
 namespace {
 
 // Taken by the thread that starts an operation and released by the worker that
 // finishes it, so it cannot be a mutex.
-std::binary_semaphore& DeviceIdLock() {
-    static std::binary_semaphore lock{1};
+OnePermitLock& DeviceIdLock() {
+    static OnePermitLock lock;
     return lock;
 }
 
