@@ -5,8 +5,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <system_error>
-#include <thread>
 
 #include "sdk/account/api_result.h"
 #include "sdk/account/decode_response.h"
@@ -14,6 +12,7 @@
 #include "sdk/account/http_timings.h"
 #include "sdk/account/request.h"
 #include "sdk/account/request_context.h"
+#include "sdk/common/model/worker_thread.h"
 
 namespace tavorn {
 
@@ -55,9 +54,7 @@ void RunAsync(Exchange exchange, std::function<void(ApiResult<T>)> done) {
             // the caller's own fault; it must not end the process from here
         }
     };
-    try {
-        std::thread(work).detach();
-    } catch (const std::system_error&) {
+    if (!StartWorker(work)) {
         ApiResult<T> failed;
         failed.Err = Failure(std::string(http_texts::kNoWorker));
         try {

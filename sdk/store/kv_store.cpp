@@ -9,6 +9,7 @@
 #include "sdk/account/hmac_sha256.h"
 #include "sdk/common/config/data_dir.h"
 #include "sdk/common/config/sdk_config.h"
+#include "sdk/common/model/worker_thread.h"
 #include "sdk/store/dpapi_protector.h"
 #include "sdk/store/kvfile/kv_file.h"
 #include "sdk/store/store_texts.h"
@@ -125,10 +126,10 @@ Status KvStore::Shared::deleteRecord(std::string_view key) const {
 
 namespace {
 
-// Runs `work` on a thread of its own. `fail` reports a failure in place of the work's
-// own report when the thread cannot start or the work throws before reporting; the
-// flag keeps the report to one.
-void StartWorker(std::function<void(std::atomic<bool>&)> work, std::function<void(Failure)> fail) {
+// Runs `work` on a worker of its own. `fail` reports a failure in place of the work's
+// own report when no worker can start or the work throws before reporting; the flag
+// keeps the report to one.
+void RunOnWorker(std::function<void(std::atomic<bool>&)> work, std::function<void(Failure)> fail) {
     auto reported = std::make_shared<std::atomic<bool>>(false);
     auto failOnce = [reported, fail](Failure f) {
         if (reported->exchange(true)) return;
@@ -146,11 +147,7 @@ void StartWorker(std::function<void(std::atomic<bool>&)> work, std::function<voi
             failOnce(Text(store_texts::kWorkerError));
         }
     };
-    try {
-        std::thread(std::move(body)).detach();
-    } catch (const std::exception& e) {
-        failOnce(Failure::Wrap(std::string(store_texts::kWorkerError), Failure(e.what())));
-    }
+    if (!StartWorker(std::move(body))) failOnce(Text(store_texts::kWorkerError));
 }
 
 // Marks the report as made before calling `done`, so an exception out of `done`
@@ -169,7 +166,7 @@ void ReportOnce(std::atomic<bool>& reported, F&& call) {
 void KvStore::SaveString(std::string key, std::string value, StoreDone done) const {
     auto shared = shared_;
     auto sharedDone = std::make_shared<StoreDone>(std::move(done));
-    StartWorker(
+    RunOnWorker(
         [shared, key = std::move(key), value = std::move(value), sharedDone](std::atomic<bool>& reported) {
             Status result = shared ? shared->putRecord(key, StoredRecord{value, ValueKind::Text}) : ClosedStore();
             ReportOnce(reported, [&] { (*sharedDone)(result); });
@@ -181,7 +178,7 @@ void KvStore::GetString(std::string key, std::string defaultValue, StoreTextDone
     auto shared = shared_;
     auto sharedDone = std::make_shared<StoreTextDone>(std::move(done));
     auto fallback = std::make_shared<const std::string>(std::move(defaultValue));
-    StartWorker(
+    RunOnWorker(
         [shared, key = std::move(key), fallback, sharedDone](std::atomic<bool>& reported) {
             Result<StoredRecord> record =
                 shared ? shared->getRecord(key, ValueKind::Text) : Result<StoredRecord>(ClosedStore());
@@ -196,7 +193,7 @@ void KvStore::GetString(std::string key, std::string defaultValue, StoreTextDone
 void KvStore::Remove(std::string key, StoreDone done) const {
     auto shared = shared_;
     auto sharedDone = std::make_shared<StoreDone>(std::move(done));
-    StartWorker(
+    RunOnWorker(
         [shared, key = std::move(key), sharedDone](std::atomic<bool>& reported) {
             Status result = shared ? shared->deleteRecord(key) : ClosedStore();
             ReportOnce(reported, [&] { (*sharedDone)(result); });

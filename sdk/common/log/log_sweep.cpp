@@ -9,6 +9,7 @@
 #include "sdk/common/log/log_date.h"
 #include "sdk/common/log/log_texts.h"
 #include "sdk/common/model/wide_text.h"
+#include "sdk/common/model/worker_thread.h"
 
 namespace tavorn::log {
 namespace {
@@ -60,25 +61,6 @@ bool Sweep(const std::wstring& folder, const std::string& current_name, std::tim
     return true;
 }
 
-struct SweepJob {
-    std::string folder;
-    std::string current_name;
-    HMODULE module = nullptr;  // keeps this code loaded until the sweep ends
-};
-
-DWORD WINAPI SweepThread(void* param) {
-    std::unique_ptr<SweepJob> job(static_cast<SweepJob*>(param));
-    try {
-        SweepLogFolder(job->folder, job->current_name, SweepCutoff(std::time(nullptr)));
-    } catch (...) {
-        // The sweep is best effort and has no one to report to.
-    }
-    HMODULE module = job->module;
-    job.reset();
-    if (module) FreeLibraryAndExitThread(module, 0);
-    return 0;
-}
-
 }  // namespace
 
 std::time_t SweepCutoff(std::time_t now) {
@@ -100,18 +82,7 @@ void SweepLogFolder(const std::string& folder, const std::string& current_name, 
 
 void StartLogSweep(const std::string& folder, const std::string& current_name) {
     try {
-        auto job = std::make_unique<SweepJob>(SweepJob{folder, current_name, nullptr});
-        if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&SweepThread),
-                                &job->module))
-            job->module = nullptr;
-        HMODULE module = job->module;
-        HANDLE thread = CreateThread(nullptr, 0, SweepThread, job.get(), 0, nullptr);
-        if (!thread) {
-            if (module) FreeLibrary(module);
-            return;
-        }
-        job.release();
-        CloseHandle(thread);
+        StartWorker([folder, current_name] { SweepLogFolder(folder, current_name, SweepCutoff(std::time(nullptr))); });
     } catch (...) {
         // Without memory for the job there is simply no sweep this time.
     }
