@@ -8,7 +8,7 @@ build=${TAVORN_BUILD_DIR:-$root/build}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 jobs=$(nproc)
-# Under heavy parallel load Wine now and then loses a freshly started thread, so a
+# Wine under heavy parallel load has lost freshly started threads before, so a
 # failed test gets up to two more runs; a real fault fails all three.
 exec "$root/scripts/with-wine.sh" "$build" \
   ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 300 --repeat until-pass:3 "$@"
