@@ -7,6 +7,8 @@
 #include <system_error>
 #include <type_traits>
 
+#include "sdk/common/model/utf8.h"
+
 namespace tavorn {
 namespace {
 
@@ -18,36 +20,6 @@ void AppendUnicodeEscape(std::string& out, unsigned code) {
     out += kHex[(code >> 8) & 0xF];
     out += kHex[(code >> 4) & 0xF];
     out += kHex[code & 0xF];
-}
-
-// Length of the valid UTF-8 sequence at text[i], or 0 when the byte does not begin
-// one (overlong forms, surrogates and code points above U+10FFFF are not valid).
-size_t ValidSequenceLength(std::string_view text, size_t i, unsigned* code) {
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    unsigned b0 = byte(i);
-    size_t len;
-    unsigned cp, min;
-    if (b0 < 0x80) {
-        *code = b0;
-        return 1;
-    } else if ((b0 & 0xE0) == 0xC0) {
-        len = 2, cp = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3, cp = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4, cp = b0 & 0x07, min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + len > text.size()) return 0;
-    for (size_t k = 1; k < len; ++k) {
-        unsigned b = byte(i + k);
-        if ((b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    *code = cp;
-    return len;
 }
 
 // Writes shortest digits and decimal exponent as the JSON text rule wants.
@@ -232,7 +204,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
             continue;
         }
         unsigned code = 0;
-        size_t len = ValidSequenceLength(text, i, &code);
+        size_t len = Utf8SequenceLength(text, i, &code);
         if (len == 0) {
             out += "\\ufffd";
             ++i;

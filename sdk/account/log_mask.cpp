@@ -3,6 +3,7 @@
 #include "sdk/account/http_texts.h"
 #include "sdk/account/service_texts.h"
 #include "sdk/common/model/ascii_text.h"
+#include "sdk/common/model/utf8.h"
 
 namespace tavorn {
 namespace {
@@ -27,37 +28,6 @@ std::string FormName(std::string_view raw) {
     return out;
 }
 
-// The JSON reader refuses ill-formed UTF-8; a service's answer with such bytes must
-// still have its members masked, so each of them becomes U+FFFD first.
-std::string WellFormedUtf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        const auto b0 = static_cast<unsigned char>(text[i]);
-        size_t len = b0 < 0x80 ? 1 : (b0 >= 0xC2 && b0 <= 0xDF) ? 2 : (b0 >= 0xE0 && b0 <= 0xEF) ? 3
-                                 : (b0 >= 0xF0 && b0 <= 0xF4) ? 4 : 0;
-        if (len > 1) {
-            if (i + len > text.size()) len = 0;
-            for (size_t k = 1; len && k < len; ++k)
-                if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) len = 0;
-            if (len) {
-                const auto b1 = static_cast<unsigned char>(text[i + 1]);
-                // overlong forms, surrogates and code points above U+10FFFF
-                if ((b0 == 0xE0 && b1 < 0xA0) || (b0 == 0xED && b1 > 0x9F) || (b0 == 0xF0 && b1 < 0x90) ||
-                    (b0 == 0xF4 && b1 > 0x8F))
-                    len = 0;
-            }
-        }
-        if (len == 0) {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        } else {
-            out.append(text.substr(i, len));
-            i += len;
-        }
-    }
-    return out;
-}
 
 void MaskJson(nlohmann::json& value) {
     if (value.is_object()) {
@@ -114,7 +84,7 @@ std::string MaskUrl(std::string_view url) {
 std::string MaskBody(std::string_view body) {
     if (body.empty()) return {};
     nlohmann::json parsed = nlohmann::json::parse(body, nullptr, false);
-    if (parsed.is_discarded()) parsed = nlohmann::json::parse(WellFormedUtf8(body), nullptr, false);
+    if (parsed.is_discarded()) parsed = nlohmann::json::parse(WellFormedUtf8(body), nullptr, false);  // the reader refuses ill-formed UTF-8
     if (!parsed.is_discarded()) {
         MaskJson(parsed);
         return parsed.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

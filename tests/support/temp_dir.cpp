@@ -8,23 +8,13 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "sdk/common/model/wide_text.h"
+
 namespace tavorn::testing {
 
-std::wstring W(const std::string& s) {
-    if (s.empty()) return {};
-    int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::wstring w(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-    return w;
-}
+std::wstring W(const std::string& utf8) { return Widen(utf8); }
 
-std::string U8(const std::wstring& w) {
-    if (w.empty()) return {};
-    int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
+std::string U8(const std::wstring& wide) { return Narrow(wide); }
 
 TempDir::TempDir(const std::string& suffix) {
     static std::atomic<unsigned> counter{0};

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "sdk/common/log/log_texts.h"
+#include "sdk/common/model/utf8.h"
 
 namespace tavorn::log {
 namespace {
@@ -18,34 +19,6 @@ std::string_view LevelText(Preset preset, Level level) {
         case Level::kError: return upper ? texts::kErrorUpper : texts::kErrorLower;
     }
     return upper ? texts::kErrorUpper : texts::kErrorLower;
-}
-
-bool InRange(unsigned char c, unsigned char low, unsigned char high) { return c >= low && c <= high; }
-
-// Length of the well-formed UTF-8 sequence at the start of `s`, or 0.
-size_t SequenceLength(std::string_view s) {
-    const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = b(0);
-    if (lead < 0x80) return 1;
-    size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-    if (InRange(lead, 0xC2, 0xDF)) {
-        length = 2;
-    } else if (InRange(lead, 0xE0, 0xEF)) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;   // no overlong forms
-        if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (InRange(lead, 0xF0, 0xF4)) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-    } else {
-        return 0;
-    }
-    if (s.size() < length || !InRange(b(1), low, high)) return 0;
-    for (size_t i = 2; i < length; ++i)
-        if (!InRange(b(i), 0x80, 0xBF)) return 0;
-    return length;
 }
 
 void AppendHexEscape(unsigned value, std::string& out) {
@@ -99,18 +72,18 @@ void AppendJsonString(std::string_view text, std::string& out) {
     while (i < text.size()) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
-            const size_t length = SequenceLength(text.substr(i));
+            unsigned code = 0;
+            const size_t length = Utf8SequenceLength(text, i, &code);
             if (length == 0) {
                 out += "\\ufffd";
                 ++i;
                 continue;
             }
-            const std::string_view sequence = text.substr(i, length);
             // Some readers take these two as line breaks.
-            if (sequence == "\xE2\x80\xA8" || sequence == "\xE2\x80\xA9")
-                AppendHexEscape(sequence.back() == '\xA8' ? 0x2028 : 0x2029, out);
+            if (code == 0x2028 || code == 0x2029)
+                AppendHexEscape(code, out);
             else
-                out += sequence;
+                out += text.substr(i, length);
             i += length;
             continue;
         }
