@@ -1,0 +1,31 @@
+#pragma once
+// Fixed names the engine uses to reach the browser runtime and Windows.
+namespace webview::detail::texts {
+
+inline constexpr wchar_t kLoaderLibrary[] = L"WebView2Loader.dll";
+inline constexpr char kGetVersionExport[] = "GetAvailableCoreWebView2BrowserVersionString";
+inline constexpr char kCreateEnvironmentExport[] = "CreateCoreWebView2EnvironmentWithOptions";
+inline constexpr char kCreateEnvironmentInternalExport[] = "CreateWebViewEnvironmentWithOptionsInternal";
+
+// The updater's record of the installed runtime.
+inline constexpr wchar_t kClientStateKey[] = L"SOFTWARE\\Microsoft\\EdgeUpdate\\ClientState\\";
+inline constexpr wchar_t kRuntimeId[] = L"{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
+inline constexpr wchar_t kRuntimeValue[] = L"EBWebView";
+inline constexpr wchar_t kRuntimeFolder[] = L"EBWebView\\";
+inline constexpr wchar_t kRuntimeArch[] = L"x64";
+inline constexpr wchar_t kRuntimeDll[] = L"\\EmbeddedBrowserWebView.dll";
+inline constexpr unsigned kMinimumRuntimeBuild = 1150;
+
+inline constexpr wchar_t kMainClass[] = L"webview";
+inline constexpr wchar_t kWidgetClass[] = L"webview_widget";
+inline constexpr wchar_t kMessageClass[] = L"webview_message";
+
+inline constexpr wchar_t kPersonalizeKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+inline constexpr wchar_t kLightThemeValue[] = L"AppsUseLightTheme";
+inline constexpr wchar_t kColorSetChange[] = L"ImmersiveColorSet";
+
+// Gives every document window.external.invoke, which posts to the engine.
+inline constexpr wchar_t kStartupScript[] = L"window.external={invoke:s=>window.chrome.webview.postMessage(s)}";
+inline constexpr char kBlankPage[] = "about:blank";
+
+}  // namespace webview::detail::texts
