@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build
   wine64 xvfb
   nlohmann-json3-dev libspdlog-dev libfmt-dev googletest publicsuffix
-  python3 openssl
+  python3 openssl nodejs
 )
 
 missing=()
