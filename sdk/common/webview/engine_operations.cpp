@@ -1,33 +1,196 @@
+#include "sdk/common/webview/com_ref.h"
+#include "sdk/common/webview/engine_text.h"
+#include "sdk/common/webview/scaled_client_size.h"
 #include "sdk/common/webview/win32_edge_engine.h"
+#include "sdk/common/webview/window_dpi.h"
+
+#include <shlwapi.h>
 
 namespace webview::detail {
 
-void win32_edge_engine::navigate(const std::string&) {}
-bool win32_edge_engine::can_go_back() { return false; }
-void win32_edge_engine::go_back() {}
-bool win32_edge_engine::can_go_forward() { return false; }
-void win32_edge_engine::go_forward() {}
-void win32_edge_engine::reload() {}
-void win32_edge_engine::stop() {}
-std::string win32_edge_engine::get_title() { return {}; }
-std::string win32_edge_engine::get_url() { return {}; }
-std::string win32_edge_engine::get_user_agent() { return {}; }
-void win32_edge_engine::set_user_agent(const std::string&) {}
-void win32_edge_engine::show() {}
-void win32_edge_engine::hide() {}
-bool win32_edge_engine::is_showing() { return false; }
-void win32_edge_engine::clear_browsing_data() {}
-void win32_edge_engine::clear_cookies() {}
-void win32_edge_engine::capture_preview(const std::string&, capture_preview_fn) {}
-void win32_edge_engine::execute_script(const std::string&, execute_script_fn) {}
-void win32_edge_engine::set_navigation_starting_callback(navigation_starting_fn) {}
-void win32_edge_engine::set_navigation_completed_callback(navigation_completed_fn) {}
-void win32_edge_engine::set_new_window_requested_callback(new_window_requested_fn) {}
-void win32_edge_engine::set_default_background_color(int, int, int, int) {}
-void win32_edge_engine::set_title(const std::string&) {}
-void win32_edge_engine::set_size(int, int, int) {}
-void win32_edge_engine::set_html(const std::string&) {}
-void win32_edge_engine::init(const std::string&) {}
-void win32_edge_engine::eval(const std::string&) {}
+namespace {
+
+// The two style bits that let the user resize the window.
+constexpr LONG kResizableStyle = WS_THICKFRAME | WS_MAXIMIZEBOX;
+
+}  // namespace
+
+void win32_edge_engine::navigate(const std::string& url) {
+    if (core_webview) core_webview->Navigate(widen_string(url).c_str());
+}
+
+void win32_edge_engine::set_html(const std::string& html) {
+    if (core_webview) core_webview->NavigateToString(widen_string(html).c_str());
+}
+
+void win32_edge_engine::init(const std::string& script) {
+    if (core_webview) core_webview->AddScriptToExecuteOnDocumentCreated(widen_string(script).c_str(), nullptr);
+}
+
+void win32_edge_engine::eval(const std::string& script) {
+    // A pending execute_script must not report this script's result as its own.
+    if (com_handler) com_handler->execute_script_callback = nullptr;
+    if (core_webview && com_handler) {
+        core_webview->ExecuteScript(widen_string(script).c_str(),
+                                    static_cast<ICoreWebView2ExecuteScriptCompletedHandler*>(com_handler));
+    }
+}
+
+void win32_edge_engine::execute_script(const std::string& script, execute_script_fn callback) {
+    if (com_handler) com_handler->execute_script_callback = callback;
+    HRESULT hr = E_FAIL;
+    if (core_webview && com_handler) {
+        hr = core_webview->ExecuteScript(widen_string(script).c_str(),
+                                         static_cast<ICoreWebView2ExecuteScriptCompletedHandler*>(com_handler));
+    }
+    if (FAILED(hr) && callback) callback(false, E_FAIL, "");
+}
+
+void win32_edge_engine::capture_preview(const std::string& path, capture_preview_fn callback) {
+    if (com_handler) com_handler->capture_preview_callback = callback;
+    // Without a browser the file is left alone: opening it would empty it.
+    bool started = false;
+    if (core_webview && com_handler) {
+        com_ref<IStream> stream;
+        const HRESULT opened = SHCreateStreamOnFileEx(widen_string(path).c_str(), STGM_CREATE | STGM_READWRITE,
+                                                      FILE_ATTRIBUTE_NORMAL, TRUE, nullptr, stream.put());
+        if (SUCCEEDED(opened) && stream) {
+            started = SUCCEEDED(core_webview->CapturePreview(
+                COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT_JPEG, stream.get(),
+                static_cast<ICoreWebView2CapturePreviewCompletedHandler*>(com_handler)));
+        }
+    }
+    if (!started && callback) callback(false);
+}
+
+bool win32_edge_engine::can_go_back() {
+    BOOL value = FALSE;
+    return core_webview && SUCCEEDED(core_webview->get_CanGoBack(&value)) && value == TRUE;
+}
+
+void win32_edge_engine::go_back() {
+    if (core_webview) core_webview->GoBack();
+}
+
+bool win32_edge_engine::can_go_forward() {
+    BOOL value = FALSE;
+    return core_webview && SUCCEEDED(core_webview->get_CanGoForward(&value)) && value == TRUE;
+}
+
+void win32_edge_engine::go_forward() {
+    if (core_webview) core_webview->GoForward();
+}
+
+void win32_edge_engine::reload() {
+    if (core_webview) core_webview->Reload();
+}
+
+void win32_edge_engine::stop() {
+    if (core_webview) core_webview->Stop();
+}
+
+std::string win32_edge_engine::get_title() {
+    if (!core_webview) return {};
+    LPWSTR title = nullptr;
+    const HRESULT hr = core_webview->get_DocumentTitle(&title);
+    return take_com_string(title, hr);
+}
+
+std::string win32_edge_engine::get_url() {
+    if (!core_webview) return {};
+    LPWSTR source = nullptr;
+    const HRESULT hr = core_webview->get_Source(&source);
+    return take_com_string(source, hr);
+}
+
+std::string win32_edge_engine::get_user_agent() {
+    auto settings2 = query<ICoreWebView2Settings2>(settings, IID_ICoreWebView2Settings2);
+    if (!settings2) return {};
+    LPWSTR user_agent = nullptr;
+    const HRESULT hr = settings2->get_UserAgent(&user_agent);
+    return take_com_string(user_agent, hr);
+}
+
+void win32_edge_engine::set_user_agent(const std::string& user_agent) {
+    if (auto settings2 = query<ICoreWebView2Settings2>(settings, IID_ICoreWebView2Settings2)) {
+        settings2->put_UserAgent(widen_string(user_agent).c_str());
+    }
+}
+
+void win32_edge_engine::show() {
+    if (main_window && !IsWindowVisible(main_window)) ShowWindow(main_window, SW_SHOW);
+}
+
+void win32_edge_engine::hide() {
+    if (main_window && IsWindowVisible(main_window)) ShowWindow(main_window, SW_HIDE);
+}
+
+bool win32_edge_engine::is_showing() {
+    return main_window && IsWindowVisible(main_window);
+}
+
+void win32_edge_engine::clear_browsing_data() {
+    auto webview13 = query<ICoreWebView2_13>(core_webview, IID_ICoreWebView2_13);
+    if (!webview13) return;
+    com_ref<ICoreWebView2Profile> profile;
+    if (FAILED(webview13->get_Profile(profile.put())) || !profile) return;
+    if (auto profile2 = query<ICoreWebView2Profile2>(profile.get(), IID_ICoreWebView2Profile2)) {
+        profile2->ClearBrowsingDataAll(nullptr);
+    }
+}
+
+void win32_edge_engine::clear_cookies() {
+    auto webview2 = query<ICoreWebView2_2>(core_webview, IID_ICoreWebView2_2);
+    if (!webview2) return;
+    com_ref<ICoreWebView2CookieManager> cookies;
+    if (SUCCEEDED(webview2->get_CookieManager(cookies.put())) && cookies) cookies->DeleteAllCookies();
+}
+
+void win32_edge_engine::set_navigation_starting_callback(navigation_starting_fn callback) {
+    if (com_handler) com_handler->navigation_starting_callback = callback;
+}
+
+void win32_edge_engine::set_navigation_completed_callback(navigation_completed_fn callback) {
+    if (com_handler) com_handler->navigation_completed_callback = callback;
+}
+
+void win32_edge_engine::set_new_window_requested_callback(new_window_requested_fn callback) {
+    if (com_handler) com_handler->new_window_requested_callback = callback;
+}
+
+void win32_edge_engine::set_default_background_color(int a, int r, int g, int b) {
+    if (auto controller2 = query<ICoreWebView2Controller2>(controller_, IID_ICoreWebView2Controller2)) {
+        const COREWEBVIEW2_COLOR color{static_cast<BYTE>(a), static_cast<BYTE>(r), static_cast<BYTE>(g),
+                                       static_cast<BYTE>(b)};
+        controller2->put_DefaultBackgroundColor(color);
+    }
+}
+
+void win32_edge_engine::set_title(const std::string& title) {
+    if (main_window) SetWindowTextW(main_window, widen_string(title).c_str());
+}
+
+void win32_edge_engine::set_size(int width, int height, int hint) {
+    if (!main_window) return;
+    LONG style = GetWindowLongW(main_window, GWL_STYLE);
+    if (hint == hint_fixed) {
+        style &= ~kResizableStyle;
+    } else {
+        style |= kResizableStyle;
+    }
+    SetWindowLongW(main_window, GWL_STYLE, style);
+    if (hint == hint_max) {
+        max_size = {width, height};
+        return;
+    }
+    if (hint == hint_min) {
+        min_size = {width, height};
+        return;
+    }
+    dpi = get_window_dpi(main_window);
+    const window_size size = window_size_for_scaled_client(main_window, width, height, dpi);
+    SetWindowPos(main_window, nullptr, 0, 0, size.width, size.height,
+                 SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE);
+}
 
 }  // namespace webview::detail
