@@ -3,6 +3,7 @@
 #include "sdk/account/http_client.h"
 #include "sdk/common/config/host_pattern.h"
 #include "sdk/common/errors/sdk_error.h"
+#include "sdk/common/webview/webview_binding.h"
 
 namespace tavorn {
 
@@ -10,6 +11,7 @@ void RunStartup() {
     InitErrorMessages();
     InitHostPattern();
     InitHttpClient();
+    InitWebViewBinding();
 }
 
 }  // namespace tavorn
