@@ -1,0 +1,231 @@
+// The flat C interface over an engine with the stand-in runtime: handles, texts,
+// navigation, browser data and window operations.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "tests/common/webview/ops/callback_log.h"
+#include "tests/common/webview/ops/engine_thread.h"
+
+namespace tavorn::testing {
+namespace {
+
+// Takes a text a getter allocated for its caller.
+std::string Take(char* text) {
+    if (!text) return "(null)";
+    std::string copy(text);
+    std::free(text);
+    return copy;
+}
+
+TEST(CInterface, VersionAndNullHandle) {
+    const webview_version_info_t* v = webview_version();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->version.major, 0u);
+    EXPECT_EQ(v->version.minor, 11u);
+    EXPECT_EQ(v->version.patch, 0u);
+    EXPECT_STREQ(v->version_number, "0.11.0");
+    EXPECT_STREQ(v->pre_release, "");
+    EXPECT_STREQ(v->build_metadata, "");
+    EXPECT_EQ(webview_version(), v);
+    webview_destroy(nullptr);  // does nothing
+}
+
+TEST(CInterface, NativeHandlesByKind) {
+    EngineThread t;
+    ASSERT_NE(t.engine(), nullptr);
+    void *main = nullptr, *by_kind0 = nullptr, *widget = nullptr, *controller = nullptr, *kind3 = nullptr,
+         *negative = nullptr;
+    ASSERT_TRUE(t.Run([&](webview_t w) {
+        main = webview_get_window(w);
+        by_kind0 = webview_get_native_handle(w, 0);
+        widget = webview_get_native_handle(w, 1);
+        controller = webview_get_native_handle(w, 2);
+        kind3 = webview_get_native_handle(w, 3);
+        negative = webview_get_native_handle(w, -1);
+    }));
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(IsWindow(static_cast<HWND>(main)));
+    EXPECT_EQ(by_kind0, main);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(GetParent(static_cast<HWND>(widget)), main);
+    EXPECT_NE(controller, nullptr);
+    EXPECT_EQ(kind3, nullptr);
+    EXPECT_EQ(negative, nullptr);
+}
+
+TEST(CInterface, NavigationReachesTheBrowserAndItsEventsTheCallbacks) {
+    auto hooks = standin::LoadHooks();
+    ASSERT_TRUE(hooks);
+    EngineThread t;
+    ASSERT_NE(t.engine(), nullptr);
+    ASSERT_TRUE(t.Run([](webview_t w) {
+        webview_set_navigation_starting_callback(w, StartingCallback);
+        webview_set_navigation_completed_callback(w, CompletedCallback);
+        webview_navigate(w, "");
+    }));
+    ASSERT_TRUE(Settle(hooks, t));
+    std::string url;
+    ASSERT_TRUE(t.Run([&](webview_t w) {
+        url = Take(webview_get_url(w));
+        webview_set_html(w, "<p>\xe4\xbd\xa0</p>");
+    }));
+    EXPECT_EQ(url, "about:blank");
+    ASSERT_TRUE(Settle(hooks, t));
+
+    auto browser = LatestBrowser(hooks);
+    ASSERT_GE(browser["navigations"].size(), 2u);
+    EXPECT_EQ(browser["navigations"][0], "about:blank");
+    EXPECT_EQ(browser["navigations"][1], "<p>\xe4\xbd\xa0</p>");
+
+    auto events = CallbackLog::Get().Navigations();
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, "starting");
+    EXPECT_EQ(events[0].uri, "about:blank");
+    EXPECT_FALSE(events[0].flag);
+    EXPECT_EQ(events[1].kind, "completed");
+    EXPECT_EQ(events[1].id, events[0].id);
+    EXPECT_TRUE(events[1].flag);
+}
+
+TEST(CInterface, ScriptsAndUserAgentReachTheBrowser) {
+    auto hooks = standin::LoadHooks();
+    ASSERT_TRUE(hooks);
+    EngineThread t;
+    ASSERT_NE(t.engine(), nullptr);
+    std::string agent;
+    ASSERT_TRUE(t.Run([&](webview_t w) {
+        webview_init(w, "window.a = 1");
+        webview_eval(w, "window.b = 2");
+        webview_set_user_agent(w, "Tester/1.0 \xc3\xa9");
+        agent = Take(webview_get_user_agent(w));
+    }));
+    ASSERT_TRUE(Settle(hooks, t));
+    EXPECT_EQ(agent, "Tester/1.0 \xc3\xa9");
+    auto browser = LatestBrowser(hooks);
+    EXPECT_EQ(browser["user_agent"], "Tester/1.0 \xc3\xa9");
+    EXPECT_EQ(browser["document_scripts"].back(), "window.a = 1");
+    EXPECT_EQ(browser["executed_scripts"].back(), "window.b = 2");
+}
+
+TEST(CInterface, BrowsingDataCookiesAndBackground) {
+    auto hooks = standin::LoadHooks();
+    ASSERT_TRUE(hooks);
+    EngineThread t;
+    ASSERT_NE(t.engine(), nullptr);
+    ASSERT_TRUE(t.Run([](webview_t w) {
+        webview_clear_browsing_data(w);
+        webview_clear_browsing_data(w);
+        webview_clear_cookies(w);
+        // Each component keeps only its low byte.
+        webview_set_default_background_color(w, 0x1FF, 0x10, -1, 0x234);
+    }));
+    ASSERT_TRUE(Settle(hooks, t));
+    auto browser = LatestBrowser(hooks);
+    EXPECT_EQ(browser["clear_browsing_data_all"], 2);
+    EXPECT_EQ(browser["delete_all_cookies"], 1);
+    EXPECT_EQ(browser["background"], nlohmann::json::parse("[255,16,255,52]"));
+}
+
+TEST(CInterface, HistoryAndTextsOfTheBrowser) {
+    auto hooks = standin::LoadHooks();
+    ASSERT_TRUE(hooks);
+    EngineThread t;
+    ASSERT_NE(t.engine(), nullptr);
+    ASSERT_TRUE(t.Run([](webview_t w) { webview_navigate(w, "about:blank"); }));
+    ASSERT_TRUE(Settle(hooks, t));
+    std::string title, url;
+    ASSERT_TRUE(t.Run([&](webview_t w) {
+        // The browser's history has one entry: neither way leads anywhere.
+        EXPECT_FALSE(webview_can_go_back(w));
+        EXPECT_FALSE(webview_can_go_forward(w));
+        webview_navigate_back(w);
+        webview_navigate_forward(w);
+        webview_reload(w);
+        webview_stop(w);
+        title = Take(webview_get_title(w));
+        url = Take(webview_get_url(w));
+    }));
+    EXPECT_NE(title, "(null)");
+    EXPECT_EQ(url, "about:blank");
+}
+
+TEST(CInterface, WithoutBrowserEveryOperationIsEmpty) {
+    auto hooks = standin::LoadHooks();
+    ASSERT_TRUE(hooks);
+    hooks.FailEnvironmentCall(5, E_FAIL);
+    EngineThread t;
+    ASSERT_NE(t.engine(), nullptr);
+    ASSERT_TRUE(t.Run([](webview_t w) {
+        webview_navigate(w, "about:blank");
+        webview_set_html(w, "<p></p>");
+        webview_init(w, "1");
+        webview_eval(w, "1");
+        webview_set_user_agent(w, "x");
+        webview_clear_browsing_data(w);
+        webview_clear_cookies(w);
+        webview_set_default_background_color(w, 1, 2, 3, 4);
+        webview_set_navigation_starting_callback(w, StartingCallback);
+        webview_navigate_back(w);
+        webview_reload(w);
+        EXPECT_FALSE(webview_can_go_back(w));
+        EXPECT_FALSE(webview_can_go_forward(w));
+        EXPECT_EQ(Take(webview_get_title(w)), "");
+        EXPECT_EQ(Take(webview_get_url(w)), "");
+        EXPECT_EQ(Take(webview_get_user_agent(w)), "");
+        EXPECT_EQ(webview_get_native_handle(w, 2), nullptr);
+        EXPECT_NE(webview_get_window(w), nullptr);
+    }));
+    auto browser = LatestBrowser(hooks);
+    EXPECT_TRUE(browser.empty()) << browser.dump();
+}
+
+TEST(CInterface, TitleAndVisibilityOfTheMainWindow) {
+    EngineThread t;
+    ASSERT_NE(t.engine(), nullptr);
+    ASSERT_TRUE(t.Run([](webview_t w) {
+        HWND hwnd = static_cast<HWND>(webview_get_window(w));
+        webview_set_title(w, "Anmeldung \xe2\x80\x94 \xe7\x99\xbb\xe5\xbd\x95");
+        wchar_t title[64] = {};
+        GetWindowTextW(hwnd, title, 64);
+        EXPECT_STREQ(title, L"Anmeldung \u2014 \u767b\u5f55");
+
+        // run() has shown the window already.
+        EXPECT_TRUE(webview_is_showing(w));
+        webview_hide(w);
+        EXPECT_FALSE(webview_is_showing(w));
+        EXPECT_FALSE(IsWindowVisible(hwnd));
+        webview_hide(w);
+        EXPECT_FALSE(webview_is_showing(w));
+        webview_show(w);
+        EXPECT_TRUE(webview_is_showing(w));
+        EXPECT_TRUE(IsWindowVisible(hwnd));
+    }));
+}
+
+TEST(CInterface, DispatchPassesHandleAndArgumentOnTheEngineThread) {
+    EngineThread t;
+    ASSERT_NE(t.engine(), nullptr);
+    struct Seen {
+        webview_t w = nullptr;
+        DWORD thread = 0;
+        HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    } seen;
+    webview_dispatch(
+        t.engine(),
+        [](webview_t w, void* arg) {
+            auto* s = static_cast<Seen*>(arg);
+            s->w = w;
+            s->thread = GetCurrentThreadId();
+            SetEvent(s->done);
+        },
+        &seen);
+    ASSERT_EQ(WaitForSingleObject(seen.done, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(seen.w, t.engine());
+    EXPECT_EQ(seen.thread, t.thread_id());
+    CloseHandle(seen.done);
+}
+
+}  // namespace
+}  // namespace tavorn::testing
