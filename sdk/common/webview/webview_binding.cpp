@@ -121,6 +121,12 @@ size_t PendingDispatchCount() {
     return s.dispatch.size();
 }
 
+uintptr_t DispatchCounter() {
+    BindingState& s = State();
+    std::lock_guard<std::mutex> hold(s.lock);
+    return s.dispatch_counter;
+}
+
 }  // namespace binding_detail
 
 std::shared_ptr<WebView> NewWebView(bool debug, void* window, void* parent) {

@@ -144,8 +144,10 @@ NewWindowRequestedCallback StoredNewWindowRequested();
 CapturePreviewCallback StoredCapturePreview();
 ExecuteScriptCallback StoredExecuteScript();
 
-// Entries the dispatch table holds (work posted and not yet run).
+// Entries the dispatch table holds (work posted and not yet run), and the
+// number the next Dispatch probes first.
 size_t PendingDispatchCount();
+uintptr_t DispatchCounter();
 
 }  // namespace binding_detail
 
