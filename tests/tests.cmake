@@ -18,6 +18,7 @@ tavorn_test_if_present(test_webview_engine  common/webview/engine  tavorn_webvie
 tavorn_test_if_present(test_webview_ops     common/webview/ops     tavorn_webview)
 tavorn_test_if_present(test_webview_bridge  common/webview/bridge  tavorn_webview)
 tavorn_test_if_present(test_webview_binding common/webview/binding tavorn_webview)
+tavorn_test_if_present(test_webview_standin common/webview/standin shlwapi ole32 user32)
 tavorn_test_if_present(test_window  window         tavorn_window)
 tavorn_test_if_present(test_login   login          tavorn_login)
 tavorn_test_if_present(test_exports exports        tavorn_exports)
@@ -30,7 +31,7 @@ foreach(t test_exports)
 endforeach()
 
 # Engine tests find the stand-in browser runtime beside them.
-foreach(t test_webview test_webview_engine test_webview_ops test_webview_bridge test_webview_binding)
+foreach(t test_webview test_webview_engine test_webview_ops test_webview_bridge test_webview_binding test_webview_standin)
   if(TARGET ${t})
     foreach(d standin_webview2_loader standin_webview2_runtime)
       if(TARGET ${d})
