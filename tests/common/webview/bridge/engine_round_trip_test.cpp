@@ -58,10 +58,10 @@ nlohmann::json LatestBrowser(const standin::Hooks& hooks) {
     return snap["browsers"].back();
 }
 
-bool HasScript(const nlohmann::json& list, const std::string& part) {
+bool HasScript(const nlohmann::json& list, const std::string& fragment) {
     if (!list.is_array()) return false;
     for (const auto& s : list) {
-        if (s.is_string() && s.get<std::string>().find(part) != std::string::npos) return true;
+        if (s.is_string() && s.get<std::string>().find(fragment) != std::string::npos) return true;
     }
     return false;
 }

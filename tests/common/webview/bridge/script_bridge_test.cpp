@@ -28,7 +28,7 @@ std::string message(const std::string& id, const std::string& method, const std:
     return "{\"id\":" + id + ",\"method\":" + json_escape(method, true) + ",\"params\":" + params + "}";
 }
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& fragment) { return text.find(fragment) != std::string::npos; }
 
 TEST(BridgeAddBinding, InjectsTheStubForLaterAndCurrentDocuments) {
     struct Case {
