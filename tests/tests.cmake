@@ -14,7 +14,7 @@ tavorn_test_if_present(test_account account        tavorn_account FIXTURES stand
 tavorn_test_if_present(test_kvfile  store/kvfile   tavorn_kvfile)
 tavorn_test_if_present(test_store   store          tavorn_store FIXTURES standin)
 tavorn_test_if_present(test_webview common/webview tavorn_webview)
-tavorn_test_if_present(test_webview_engine  common/webview/engine  tavorn_webview)
+tavorn_test_if_present(test_webview_engine  common/webview/engine  tavorn_webview FIXTURES standin)
 tavorn_test_if_present(test_webview_ops     common/webview/ops     tavorn_webview)
 tavorn_test_if_present(test_webview_bridge  common/webview/bridge  tavorn_webview)
 tavorn_test_if_present(test_webview_binding common/webview/binding tavorn_webview)
@@ -46,3 +46,4 @@ include(${CMAKE_CURRENT_SOURCE_DIR}/store/kvfile/holder/holder.cmake OPTIONAL)
 
 # The bridge's page scripts, run in Node.js against the native bridge.
 include(${CMAKE_CURRENT_SOURCE_DIR}/common/webview/bridge/node/node.cmake OPTIONAL)
+include(${CMAKE_CURRENT_SOURCE_DIR}/common/webview/registry/registry.cmake OPTIONAL)
