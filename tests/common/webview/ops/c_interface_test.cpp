@@ -128,27 +128,48 @@ TEST(CInterface, BrowsingDataCookiesAndBackground) {
     EXPECT_EQ(browser["background"], nlohmann::json::parse("[255,16,255,52]"));
 }
 
-TEST(CInterface, HistoryAndTextsOfTheBrowser) {
+TEST(CInterface, HistoryAndTitleOfTheBrowser) {
     auto hooks = standin::LoadHooks();
     ASSERT_TRUE(hooks);
     EngineThread t;
     ASSERT_NE(t.engine(), nullptr);
-    ASSERT_TRUE(t.Run([](webview_t w) { webview_navigate(w, "about:blank"); }));
+    struct Step {
+        const char* name;
+        void (*act)(webview_t);
+        bool back, forward;
+        std::string url;
+    };
+    const Step steps[] = {
+        {"first page", [](webview_t w) { webview_navigate(w, "about:first"); }, false, false, "about:first"},
+        {"second page", [](webview_t w) { webview_navigate(w, "about:second"); }, true, false, "about:second"},
+        {"back", [](webview_t w) { webview_navigate_back(w); }, false, true, "about:first"},
+        {"forward", [](webview_t w) { webview_navigate_forward(w); }, true, false, "about:second"},
+        {"reload", [](webview_t w) { webview_reload(w); }, true, false, "about:second"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(t.Run([&](webview_t w) { step.act(w); }));
+        ASSERT_TRUE(Settle(hooks, t));
+        bool back = false, forward = false;
+        std::string url;
+        ASSERT_TRUE(t.Run([&](webview_t w) {
+            back = webview_can_go_back(w);
+            forward = webview_can_go_forward(w);
+            url = Take(webview_get_url(w));
+        }));
+        EXPECT_EQ(back, step.back);
+        EXPECT_EQ(forward, step.forward);
+        EXPECT_EQ(url, step.url);
+    }
+
+    ASSERT_TRUE(t.Run([](webview_t w) { webview_set_html(w, "<title>Anmelden \xc3\xa9</title>"); }));
     ASSERT_TRUE(Settle(hooks, t));
-    std::string title, url;
+    std::string title;
     ASSERT_TRUE(t.Run([&](webview_t w) {
-        // The browser's history has one entry: neither way leads anywhere.
-        EXPECT_FALSE(webview_can_go_back(w));
-        EXPECT_FALSE(webview_can_go_forward(w));
-        webview_navigate_back(w);
-        webview_navigate_forward(w);
-        webview_reload(w);
-        webview_stop(w);
         title = Take(webview_get_title(w));
-        url = Take(webview_get_url(w));
+        webview_stop(w);
     }));
-    EXPECT_NE(title, "(null)");
-    EXPECT_EQ(url, "about:blank");
+    EXPECT_EQ(title, "Anmelden \xc3\xa9");
 }
 
 TEST(CInterface, WithoutBrowserEveryOperationIsEmpty) {
