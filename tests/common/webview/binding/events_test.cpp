@@ -10,6 +10,7 @@
 #include "sdk/common/webview/webview_binding.h"
 #include "sdk/common/webview/webview_c_api.h"
 #include "standins/webview2/standin_browser_hooks.h"
+#include "tests/common/webview/binding/redirect_server.h"
 #include "tests/common/webview/binding/view_thread.h"
 
 namespace tavorn {
@@ -90,6 +91,30 @@ TEST(WebViewEvents, NavigateRaisesStartingAndCompletedOnTheViewsThread) {
     EXPECT_EQ(log.completed[0].id, log.started[0].id);
     EXPECT_TRUE(log.completed[0].success);
     EXPECT_EQ(log.completed[0].thread, t.thread_id());
+}
+
+TEST(WebViewEvents, ARedirectAnsweredByTheServerArrivesFlaggedAsRedirected) {
+    testing::RedirectServer server;
+    ASSERT_FALSE(server.Base().empty());
+    ViewThread t;
+    ASSERT_TRUE(t.has_engine());
+    EventLog log;
+    ASSERT_TRUE(t.Run([&] {
+        t.view().SetNavigationStartingCallback(log.OnStarting());
+        t.view().SetNavigationCompletedCallback(log.OnCompleted());
+        t.view().Navigate(server.Base() + "/start");
+    }));
+    ASSERT_TRUE(WaitUntil([&] { return log.CompletedCount() >= 1; }));
+    ASSERT_TRUE(t.Run([] {}));
+    std::lock_guard<std::mutex> hold(log.lock);
+    ASSERT_EQ(log.started.size(), 2u);
+    EXPECT_EQ(log.started[0].uri, server.Base() + "/start");
+    EXPECT_FALSE(log.started[0].redirected);
+    EXPECT_EQ(log.started[1].uri, server.Base() + "/end?code=7");
+    EXPECT_TRUE(log.started[1].redirected);
+    EXPECT_EQ(log.started[1].id, log.started[0].id) << "a redirect keeps its navigation";
+    ASSERT_EQ(log.completed.size(), 1u);
+    EXPECT_EQ(log.completed[0].id, log.started[0].id);
 }
 
 TEST(WebViewEvents, ASecondViewsCallbackReplacesTheFirstForEveryEngine) {
