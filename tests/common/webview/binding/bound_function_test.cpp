@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sdk/common/model/wide_text.h"
 #include "sdk/common/webview/webview_binding.h"
 #include "standins/webview2/standin_browser_hooks.h"
 #include "tests/common/webview/binding/view_thread.h"
@@ -52,8 +53,7 @@ Settled FindSettled(const std::string& seq) {
 }
 
 std::wstring CallMessage(const std::string& seq, const std::string& method, const std::string& params) {
-    std::string text = "{\"id\":" + seq + ",\"method\":\"" + method + "\",\"params\":" + params + "}";
-    return std::wstring(text.begin(), text.end());
+    return Widen("{\"id\":" + seq + ",\"method\":\"" + method + "\",\"params\":" + params + "}");
 }
 
 TEST(WebViewBind, APageCallIsAnsweredWithTheFunctionsValueOrFailure) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/common/model/wide_text.h"
 #include "sdk/common/webview/webview_binding.h"
 #include "sdk/common/webview/webview_c_api.h"
 #include "standins/webview2/standin_browser_hooks.h"
@@ -208,7 +209,7 @@ TEST(WebViewEvents, ScriptAndCaptureCompletionsReachTheirCallbacks) {
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
     std::wstring wpath = std::wstring(temp) + L"binding-preview-" + std::to_wstring(GetCurrentProcessId()) + L".jpg";
-    std::string path(wpath.begin(), wpath.end());
+    std::string path = Narrow(wpath);
     ASSERT_TRUE(t.Run([&] {
         t.view().ExecuteScript("1+1", [&](bool ok, int code, const std::string& json) {
             std::lock_guard<std::mutex> hold(lock);
