@@ -133,6 +133,9 @@ FetchResult FetchOnce(const std::shared_ptr<HttpSession>& session, const std::ws
             r.location.assign(location.data(), size / sizeof(wchar_t));
         }
     }
+    // A redirect's body is never shown, and a server may hold its connection
+    // open after it; reading it would only wait.
+    if (status >= 300 && status < 400) return r;
     char buffer[8192];
     for (int i = 0; i < 1024 && r.body.size() < kBodyLimit; ++i) {
         DWORD read = 0;
