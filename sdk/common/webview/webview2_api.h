@@ -133,7 +133,7 @@ enum COREWEBVIEW2_PREFERRED_COLOR_SCHEME {
 };
 
 enum COREWEBVIEW2_BROWSING_DATA_KINDS {
-    COREWEBVIEW2_BROWSING_DATA_KINDS_ALL_PROFILE = 1 << 13,
+    COREWEBVIEW2_BROWSING_DATA_KINDS_ALL_PROFILE = 1 << 14,
 };
 
 // ---------------------------------------------------------------- identifiers
