@@ -52,6 +52,38 @@ uintptr_t FreeNumber(const Table& table, uintptr_t& counter) {
     return counter;
 }
 
+// A copy of one stored callback, read under the binding lock.
+template <class Callback>
+Callback Stored(Callback BindingState::*slot) {
+    BindingState& s = State();
+    std::lock_guard<std::mutex> hold(s.lock);
+    return s.*slot;
+}
+
+// Replaces one stored callback under the binding lock.
+template <class Callback>
+void Store(Callback BindingState::*slot, Callback callback) {
+    BindingState& s = State();
+    std::lock_guard<std::mutex> hold(s.lock);
+    s.*slot = std::move(callback);
+}
+
+// Takes out every entry of `table` that `owner` stored; the caller destroys them
+// outside the lock.
+template <class Table>
+std::vector<typename Table::mapped_type> TakeOwned(Table& table, const void* owner) {
+    std::vector<typename Table::mapped_type> taken;
+    for (auto it = table.begin(); it != table.end();) {
+        if (it->second.owner == owner) {
+            taken.push_back(std::move(it->second));
+            it = table.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return taken;
+}
+
 std::string BindingKey(const std::string& bridge, const std::string& name) { return bridge + "." + name; }
 
 // Copies a text the engine allocated with malloc and frees it.
@@ -85,35 +117,11 @@ BoundFunction BoundUnder(uintptr_t number) {
     return it == s.bindings.end() ? BoundFunction{} : it->second.fn;
 }
 
-NavigationStartingCallback StoredNavigationStarting() {
-    BindingState& s = State();
-    std::lock_guard<std::mutex> hold(s.lock);
-    return s.navigation_starting;
-}
-
-NavigationCompletedCallback StoredNavigationCompleted() {
-    BindingState& s = State();
-    std::lock_guard<std::mutex> hold(s.lock);
-    return s.navigation_completed;
-}
-
-NewWindowRequestedCallback StoredNewWindowRequested() {
-    BindingState& s = State();
-    std::lock_guard<std::mutex> hold(s.lock);
-    return s.new_window_requested;
-}
-
-CapturePreviewCallback StoredCapturePreview() {
-    BindingState& s = State();
-    std::lock_guard<std::mutex> hold(s.lock);
-    return s.capture_preview;
-}
-
-ExecuteScriptCallback StoredExecuteScript() {
-    BindingState& s = State();
-    std::lock_guard<std::mutex> hold(s.lock);
-    return s.execute_script;
-}
+NavigationStartingCallback StoredNavigationStarting() { return Stored(&BindingState::navigation_starting); }
+NavigationCompletedCallback StoredNavigationCompleted() { return Stored(&BindingState::navigation_completed); }
+NewWindowRequestedCallback StoredNewWindowRequested() { return Stored(&BindingState::new_window_requested); }
+CapturePreviewCallback StoredCapturePreview() { return Stored(&BindingState::capture_preview); }
+ExecuteScriptCallback StoredExecuteScript() { return Stored(&BindingState::execute_script); }
 
 size_t PendingDispatchCount() {
     BindingState& s = State();
@@ -185,11 +193,7 @@ bool edgeWebView::CanGoForward() {
 void edgeWebView::CapturePreview(const std::string& path, CapturePreviewCallback callback) {
     void* e = engine();
     if (e == nullptr) return;
-    {
-        BindingState& s = State();
-        std::lock_guard<std::mutex> hold(s.lock);
-        s.capture_preview = std::move(callback);
-    }
+    Store(&BindingState::capture_preview, std::move(callback));
     relay_capture_preview(e, path.c_str());
 }
 
@@ -217,22 +221,8 @@ void edgeWebView::Destroy() {
     {
         BindingState& s = State();
         std::lock_guard<std::mutex> hold(s.lock);
-        for (auto it = s.dispatch.begin(); it != s.dispatch.end();) {
-            if (it->second.owner == this) {
-                orphaned_work.push_back(std::move(it->second));
-                it = s.dispatch.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        for (auto it = s.bindings.begin(); it != s.bindings.end();) {
-            if (it->second.owner == this) {
-                orphaned_bindings.push_back(std::move(it->second));
-                it = s.bindings.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        orphaned_work = TakeOwned(s.dispatch, this);
+        orphaned_bindings = TakeOwned(s.bindings, this);
     }
     // The functions are destroyed here, outside the lock: what they hold may dispatch.
     engine_.store(nullptr);
@@ -258,11 +248,7 @@ void edgeWebView::Eval(const std::string& script) {
 void edgeWebView::ExecuteScript(const std::string& script, ExecuteScriptCallback callback) {
     void* e = engine();
     if (e == nullptr) return;
-    {
-        BindingState& s = State();
-        std::lock_guard<std::mutex> hold(s.lock);
-        s.execute_script = std::move(callback);
-    }
+    Store(&BindingState::execute_script, std::move(callback));
     relay_execute_script(e, script.c_str());
 }
 
@@ -325,33 +311,21 @@ void edgeWebView::SetHtml(const std::string& html) {
 void edgeWebView::SetNavigationCompletedCallback(NavigationCompletedCallback callback) {
     void* e = engine();
     if (e == nullptr) return;
-    {
-        BindingState& s = State();
-        std::lock_guard<std::mutex> hold(s.lock);
-        s.navigation_completed = std::move(callback);
-    }
+    Store(&BindingState::navigation_completed, std::move(callback));
     relay_set_navigation_completed_callback(e);
 }
 
 void edgeWebView::SetNavigationStartingCallback(NavigationStartingCallback callback) {
     void* e = engine();
     if (e == nullptr) return;
-    {
-        BindingState& s = State();
-        std::lock_guard<std::mutex> hold(s.lock);
-        s.navigation_starting = std::move(callback);
-    }
+    Store(&BindingState::navigation_starting, std::move(callback));
     relay_set_navigation_starting_callback(e);
 }
 
 void edgeWebView::SetNewWindowRequestedCallback(NewWindowRequestedCallback callback) {
     void* e = engine();
     if (e == nullptr) return;
-    {
-        BindingState& s = State();
-        std::lock_guard<std::mutex> hold(s.lock);
-        s.new_window_requested = std::move(callback);
-    }
+    Store(&BindingState::new_window_requested, std::move(callback));
     relay_set_new_window_requested_callback(e);
 }
 

@@ -20,12 +20,21 @@ std::atomic<uint32_t>& window_count() {
 
 void engine_base::window_created() { ++window_count(); }
 
-void engine_base::window_destroyed(bool skip_termination) {
+namespace {
+
+// Never below 0; returns the count as it was before.
+uint32_t decrement_window_count() {
     auto& count = window_count();
     uint32_t seen = count.load();
     while (seen != 0 && !count.compare_exchange_weak(seen, seen - 1)) {
     }
-    if (seen > 1) return;  // other engine windows are still open
+    return seen;
+}
+
+}  // namespace
+
+void engine_base::window_destroyed(bool skip_termination) {
+    if (decrement_window_count() > 1) return;  // other engine windows are still open
     if (!skip_termination) terminate();
 }
 
@@ -300,10 +309,7 @@ win32_edge_engine::~win32_edge_engine() {
     if (main_window) {
         if (owns_window) {
             DestroyWindow(main_window);
-            auto& count = window_count();
-            uint32_t seen = count.load();
-            while (seen != 0 && !count.compare_exchange_weak(seen, seen - 1)) {
-            }
+            decrement_window_count();
         }
         main_window = nullptr;
     }
