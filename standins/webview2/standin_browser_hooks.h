@@ -70,6 +70,12 @@ using StandInSnapshotFn = int (*)(char* buffer, int capacity);
 // Lets a test pump its loop until the stand-in has nothing left to say.
 using StandInPendingWorkFn = int (*)();
 
+// While held, controller completions are kept instead of delivered, so a test
+// can let one arrive after the caller stopped waiting for it.
+using StandInHoldControllerCompletionsFn = void (*)(BOOL hold);
+// Delivers the kept completions on their threads; returns how many there were.
+using StandInReleaseHeldCompletionsFn = int (*)();
+
 }  // extern "C"
 
 namespace standin {
@@ -95,6 +101,8 @@ struct Hooks {
     StandInRequestPermissionFn RequestPermission = nullptr;
     StandInSnapshotFn Snapshot = nullptr;
     StandInPendingWorkFn PendingWork = nullptr;
+    StandInHoldControllerCompletionsFn HoldControllerCompletions = nullptr;
+    StandInReleaseHeldCompletionsFn ReleaseHeldCompletions = nullptr;
 
     explicit operator bool() const { return module != nullptr; }
 
@@ -155,6 +163,8 @@ inline Hooks LoadHooks(const wchar_t* module_path = nullptr) {
     find(h.RequestPermission, "StandInRequestPermission");
     find(h.Snapshot, "StandInSnapshot");
     find(h.PendingWork, "StandInPendingWork");
+    find(h.HoldControllerCompletions, "StandInHoldControllerCompletions");
+    find(h.ReleaseHeldCompletions, "StandInReleaseHeldCompletions");
     if (!h.Reset || !h.Snapshot) h.module = nullptr;
     return h;
 }

@@ -9,6 +9,7 @@ namespace standin {
 HRESULT Environment::CreateCoreWebView2Controller(HWND parent,
                                                   ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) {
     HRESULT completion_hr = S_OK;
+    bool hold = false;
     {
         std::lock_guard<std::mutex> lock(StateLock());
         State& s = TheState();
@@ -18,10 +19,11 @@ HRESULT Environment::CreateCoreWebView2Controller(HWND parent,
         if (!handler) return E_POINTER;
         if (!IsWindow(parent)) return E_INVALIDARG;
         completion_hr = s.hooks.controller_completion.Take();
+        hold = s.hooks.hold_controller_completions;
     }
     Ref<Environment> self(this);
     Ref<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler> h(handler);
-    PostWork(ThreadPump(), [self, h, parent, completion_hr] {
+    auto deliver = [self, h, parent, completion_hr] {
         if (FAILED(completion_hr)) {
             h->Invoke(completion_hr, nullptr);
             return;
@@ -29,7 +31,13 @@ HRESULT Environment::CreateCoreWebView2Controller(HWND parent,
         Ref<Browser> browser = Ref<Browser>::Adopt(new Browser(self.get(), self->user_data_folder_));
         Ref<Controller> controller = Ref<Controller>::Adopt(new Controller(browser.get(), parent));
         h->Invoke(S_OK, controller.get());
-    });
+    };
+    if (hold) {
+        std::lock_guard<std::mutex> lock(StateLock());
+        TheState().held.push_back({ThreadPump(), std::move(deliver)});
+        return S_OK;
+    }
+    PostWork(ThreadPump(), std::move(deliver));
     return S_OK;
 }
 

@@ -171,4 +171,19 @@ BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
     return TRUE;
 }
 
+void StandInHoldControllerCompletions(BOOL hold) {
+    std::lock_guard<std::mutex> lock(StateLock());
+    TheState().hooks.hold_controller_completions = hold != FALSE;
+}
+
+int StandInReleaseHeldCompletions() {
+    std::vector<HeldCompletion> held;
+    {
+        std::lock_guard<std::mutex> lock(StateLock());
+        held.swap(TheState().held);
+    }
+    for (auto& h : held) PostWork(h.pump, std::move(h.deliver));
+    return static_cast<int>(held.size());
+}
+
 }  // extern "C"

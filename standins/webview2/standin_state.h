@@ -3,6 +3,7 @@
 // shared by every thread under one lock.
 #include "sdk/common/webview/webview2_api.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -37,6 +38,13 @@ struct Hooks {
     std::optional<std::wstring> script_json = std::wstring(L"null");
     HRESULT execute_script_call_hr = S_OK;
     HRESULT capture_preview_call_hr = S_OK;
+    bool hold_controller_completions = false;
+};
+
+// A completion kept back by the hold hook, with the thread pump it belongs to.
+struct HeldCompletion {
+    HWND pump = nullptr;
+    std::function<void()> deliver;
 };
 
 struct NavigationStartingRecord {
@@ -101,6 +109,7 @@ struct State {
     int controller_calls = 0;
     std::vector<EnvironmentRecord> environments;
     std::vector<std::shared_ptr<BrowserRecord>> browsers;
+    std::vector<HeldCompletion> held;
 };
 
 std::mutex& StateLock();
