@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sdk/account/url_parts.h"
+#include "sdk/common/model/url_parts.h"
 
 namespace tavorn {
 

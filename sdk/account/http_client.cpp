@@ -7,7 +7,7 @@
 #include "sdk/account/http_texts.h"
 #include "sdk/account/http_timings.h"
 #include "sdk/account/redirect_rules.h"
-#include "sdk/account/url_parts.h"
+#include "sdk/common/model/url_parts.h"
 #include "sdk/account/winhttp_transport.h"
 
 #include <windows.h>

@@ -12,7 +12,7 @@
 #include "sdk/account/log_mask.h"
 #include "sdk/account/net_errors.h"
 #include "sdk/account/text_format.h"
-#include "sdk/account/url_parts.h"
+#include "sdk/common/model/url_parts.h"
 #include "sdk/common/config/sdk_config.h"
 #include "sdk/common/log/log.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "sdk/account/url_parts.h"
+#include "sdk/common/model/url_parts.h"
 #include "sdk/common/errors/failure.h"
 
 namespace tavorn {

@@ -4,7 +4,7 @@
 #include <winhttp.h>
 
 #include "sdk/account/http_texts.h"
-#include "sdk/account/url_parts.h"
+#include "sdk/common/model/url_parts.h"
 
 namespace tavorn {
 

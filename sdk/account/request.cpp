@@ -10,7 +10,7 @@
 #include "sdk/account/request_texts.h"
 #include "sdk/account/service_texts.h"
 #include "sdk/account/text_format.h"
-#include "sdk/account/url_parts.h"
+#include "sdk/common/model/url_parts.h"
 #include "sdk/common/config/sdk_config.h"
 
 namespace tavorn {

@@ -9,7 +9,7 @@
 #include "sdk/account/http_texts.h"
 #include "sdk/account/http_timings.h"
 #include "sdk/account/proxy_choice.h"
-#include "sdk/account/url_parts.h"
+#include "sdk/common/model/url_parts.h"
 #include "sdk/common/model/wide_text.h"
 
 namespace tavorn {

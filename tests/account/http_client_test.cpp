@@ -14,7 +14,7 @@
 #include "sdk/account/http_texts.h"
 #include "sdk/account/http_timings.h"
 #include "sdk/account/net_errors.h"
-#include "sdk/account/url_parts.h"
+#include "sdk/common/model/url_parts.h"
 #include "sdk/account/winhttp_transport.h"
 #include "sdk/common/config/sdk_config.h"
 #include "tests/support/standin.h"

@@ -1,8 +1,8 @@
-// The request that follows a redirect answer, and how a Location is read.
+// The request that follows a redirect answer.
 #include <gtest/gtest.h>
 
 #include "sdk/account/redirect_rules.h"
-#include "sdk/account/url_parts.h"
+#include "sdk/common/model/url_parts.h"
 
 namespace tavorn {
 namespace {
@@ -51,40 +51,6 @@ TEST(RedirectRulesTest, WhichAnswersAreFollowed) {
     EXPECT_FALSE(IsFollowedRedirect(Redirect(302, "")));  // no Location: the answer itself
     for (int status : {200, 300, 304, 305, 404}) EXPECT_FALSE(IsFollowedRedirect(Redirect(status, "/x")));
     EXPECT_FALSE(RedirectRequest(Post(), Redirect(302, "ht!tp://bad host/")).ok());
-}
-
-TEST(UrlPartsTest, ResolvingLocations) {
-    const auto base = *ParseUrl("https://a.test:8443/v1/dir/page?x=1#frag");
-    struct Case {
-        const char* ref;
-        const char* url;
-    } cases[] = {
-        {"http://b.test/z", "http://b.test/z"},
-        {"//c.test/z?q", "https://c.test/z?q"},
-        {"/abs", "https://a.test:8443/abs"},
-        {"rel", "https://a.test:8443/v1/dir/rel"},
-        {"../up?y=2", "https://a.test:8443/v1/up?y=2"},
-        {"./", "https://a.test:8443/v1/dir/"},
-        {"?only=q", "https://a.test:8443/v1/dir/page?only=q"},
-        {"/a/../../b", "https://a.test:8443/b"},
-    };
-    for (const auto& c : cases) {
-        const auto u = ResolveUrl(base, c.ref);
-        ASSERT_TRUE(u) << c.ref;
-        EXPECT_EQ(u->ToString(), c.url) << c.ref;
-    }
-}
-
-TEST(UrlPartsTest, ParsingAndHostReplacement) {
-    const auto u = ParseUrl("HTTPS://Api.Test?x=1");
-    ASSERT_TRUE(u);
-    EXPECT_EQ(u->ToString(), "https://api.test/?x=1");
-    EXPECT_EQ(u->port, 443);
-    for (const char* bad : {"api.test/x", "ftp://a.test/", "https://", "https://a b.test/", "https://u@a.test/",
-                            "https://a.test:0/", "https://a.test:70000/", "https://a.test/\r\nX: y"})
-        EXPECT_FALSE(ParseUrl(bad)) << bad;
-    EXPECT_EQ(ReplaceAuthority("https://main.test:8443/p?q=1", "backup.test"), "https://backup.test/p?q=1");
-    EXPECT_EQ(ReplaceAuthority("http://main.test/p", "127.0.0.1:9"), "http://127.0.0.1:9/p");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "sdk/account/url_parts.h"
+#include "sdk/common/model/url_parts.h"
 #include "sdk/common/model/ascii_text.h"
 
 #include <cctype>
@@ -160,6 +160,12 @@ std::optional<std::string> ReplaceAuthority(std::string_view url, std::string_vi
     if (!ParseAuthority(authority, swapped)) return std::nullopt;
     swapped.target = parts->target;
     return swapped.ToString();
+}
+
+bool SameOrigin(std::string_view a, std::string_view b) {
+    const auto x = ParseUrl(a);
+    const auto y = ParseUrl(b);
+    return x && y && x->scheme == y->scheme && x->host == y->host && x->port == y->port;
 }
 
 }  // namespace tavorn

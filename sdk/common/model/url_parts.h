@@ -32,4 +32,7 @@ std::optional<UrlParts> ResolveUrl(const UrlParts& base, std::string_view ref);
 // scheme, path and query stay. nullopt when either cannot be parsed.
 std::optional<std::string> ReplaceAuthority(std::string_view url, std::string_view authority);
 
+// Both are http(s) addresses with the same scheme, host and port.
+bool SameOrigin(std::string_view a, std::string_view b);
+
 }  // namespace tavorn

@@ -16,6 +16,7 @@ constexpr LONG kResizableStyle = WS_THICKFRAME | WS_MAXIMIZEBOX;
 }  // namespace
 
 void win32_edge_engine::navigate(const std::string& url) {
+    if (com_handler) com_handler->trusted_page = url;
     if (core_webview) core_webview->Navigate(widen_string(url).c_str());
 }
 

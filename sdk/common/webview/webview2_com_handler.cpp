@@ -1,5 +1,6 @@
 #include "sdk/common/webview/webview2_com_handler.h"
 
+#include "sdk/common/model/url_parts.h"
 #include "sdk/common/webview/engine_text.h"
 
 #include <objbase.h>
@@ -105,7 +106,10 @@ HRESULT STDMETHODCALLTYPE webview2_com_handler::Invoke(ICoreWebView2*,
                                                        ICoreWebView2PermissionRequestedEventArgs* args) {
     if (args == nullptr) return S_OK;
     COREWEBVIEW2_PERMISSION_KIND kind{};
-    if (SUCCEEDED(args->get_PermissionKind(&kind)) && kind == COREWEBVIEW2_PERMISSION_KIND_CLIPBOARD_READ)
+    if (FAILED(args->get_PermissionKind(&kind)) || kind != COREWEBVIEW2_PERMISSION_KIND_CLIPBOARD_READ) return S_OK;
+    LPWSTR uri = nullptr;
+    const HRESULT hr = args->get_Uri(&uri);
+    if (tavorn::SameOrigin(take_com_string(uri, hr), trusted_page))
         args->put_State(COREWEBVIEW2_PERMISSION_STATE_ALLOW);
     return S_OK;
 }

@@ -177,17 +177,35 @@ TEST_F(Events, StringMessagesReachTheEngineAndAreEchoed) {
     EXPECT_TRUE(LatestBrowser()["posted_json"].empty());
 }
 
-TEST_F(Events, OnlyClipboardReadIsAllowed) {
-    LiveEngine live;
-    ASSERT_NE(live.engine(), nullptr);
+// Only the page the library itself opened may read the clipboard unasked; a
+// page reached from it (another origin) and other permissions get the
+// runtime's own handling.
+TEST_F(Events, OnlyTheOpenedPagesOriginMayReadTheClipboard) {
+    const int kDefault = 0;
+    const int kAllow = 1;
     const int kClipboardRead = 6;
     const int kGeolocation = 2;
+    StandIn own = StandIn::Spawn();
+    StandIn other = StandIn::Spawn();
+    LiveEngine live;
+    ASSERT_NE(live.engine(), nullptr);
+    auto completed = [] { return LatestBrowser()["navigation_completed"].size(); };
+    auto states = [] { return LatestBrowser()["permission_states"]; };
+
+    ASSERT_TRUE(live.Do([&](win32_edge_engine& e) { e.navigate(own.Base() + "/v1/login"); }));
+    ASSERT_TRUE(WaitUntil([&] { return completed() == 1; }));
     ASSERT_TRUE(Hooks().RequestPermission(-1, kGeolocation));
     ASSERT_TRUE(Hooks().RequestPermission(-1, kClipboardRead));
-    ASSERT_TRUE(WaitUntil([] { return LatestBrowser()["permission_states"].size() == 2; }));
-    const nlohmann::json states = LatestBrowser()["permission_states"];
-    EXPECT_EQ(states[0], 0) << states.dump();  // left to the runtime's default
-    EXPECT_EQ(states[1], 1) << states.dump();  // allowed
+    ASSERT_TRUE(WaitUntil([&] { return states().size() == 2; }));
+    EXPECT_EQ(states()[0], kDefault) << states().dump();
+    EXPECT_EQ(states()[1], kAllow) << states().dump();
+
+    // The page moves on by itself (a link), to another origin.
+    ASSERT_TRUE(live.Do([&](win32_edge_engine& e) { Navigate(e, other.Base() + "/elsewhere"); }));
+    ASSERT_TRUE(WaitUntil([&] { return completed() == 2; }));
+    ASSERT_TRUE(Hooks().RequestPermission(-1, kClipboardRead));
+    ASSERT_TRUE(WaitUntil([&] { return states().size() == 3; }));
+    EXPECT_EQ(states()[2], kDefault) << states().dump();
 }
 
 }  // namespace
