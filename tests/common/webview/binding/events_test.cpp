@@ -11,8 +11,8 @@
 #include "sdk/common/webview/webview_binding.h"
 #include "sdk/common/webview/webview_c_api.h"
 #include "standins/webview2/standin_browser_hooks.h"
-#include "tests/common/webview/binding/redirect_server.h"
 #include "tests/common/webview/binding/view_thread.h"
+#include "tests/support/standin.h"
 
 namespace tavorn {
 namespace {
@@ -95,7 +95,9 @@ TEST(WebViewEvents, NavigateRaisesStartingAndCompletedOnTheViewsThread) {
 }
 
 TEST(WebViewEvents, ARedirectAnsweredByTheServerArrivesFlaggedAsRedirected) {
-    testing::RedirectServer server;
+    // "/start" answers a redirect to "/end", as a login page ends a login.
+    testing::StandIn server = testing::StandIn::Spawn(
+        R"({"rules":[{"path":"start","redirect_to":"/end?code=7"},{"path":"end","status":200,"body":"ok"}]})");
     ASSERT_FALSE(server.Base().empty());
     ViewThread t;
     ASSERT_TRUE(t.has_engine());

@@ -5,12 +5,10 @@
 
 #include <functional>
 #include <memory>
-#include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "sdk/common/webview/webview_binding.h"
-#include "standins/webview2/standin_browser_hooks.h"
+#include "tests/support/engine_thread.h"
+#include "tests/support/standin_browser.h"
 
 namespace tavorn::testing {
 
@@ -18,35 +16,21 @@ class ViewThread {
 public:
     // Waits until the view is made; view() wraps no engine when none could be.
     ViewThread();
-    // Ends the loop through Dispatch and waits for the thread.
-    ~ViewThread();
     ViewThread(const ViewThread&) = delete;
     ViewThread& operator=(const ViewThread&) = delete;
 
     WebView& view() const { return *view_; }
     bool has_engine() const { return view_ && view_->Window() != nullptr; }
-    DWORD thread_id() const { return thread_id_; }
+    DWORD thread_id() const { return runner_.thread_id(); }
 
     // Runs `work` on the view's thread through Dispatch and waits for it; false
     // when it did not run in time.
     bool Run(std::function<void()> work, DWORD timeout_ms = 10000);
 
-    // Ends the loop now; the thread destroys the view.
-    void Stop();
-
 private:
-    static DWORD WINAPI Main(void* self);
-
-    HANDLE thread_ = nullptr;
-    HANDLE ready_ = nullptr;
-    DWORD thread_id_ = 0;
     std::shared_ptr<WebView> view_;
+    // Last, so it stops the thread (ending the loop through Dispatch) before the view goes.
+    EngineThreadRunner runner_;
 };
-
-// Polls `done` every few milliseconds, at most `timeout_ms`.
-bool WaitUntil(const std::function<bool()>& done, DWORD timeout_ms = 10000);
-
-// The stand-in's state, parsed (null without a stand-in).
-nlohmann::json Snapshot();
 
 }  // namespace tavorn::testing

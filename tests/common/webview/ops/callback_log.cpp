@@ -53,16 +53,6 @@ void StartingCallback(const char* uri, uint64_t id, bool redirected) {
 
 void CompletedCallback(uint64_t id, bool success) { CallbackLog::Get().AddNavigation({"completed", "", id, success}); }
 
-nlohmann::json LatestBrowser(const standin::Hooks& hooks) {
-    auto state = nlohmann::json::parse(hooks.SnapshotText(), nullptr, false);
-    if (!state.is_object() || !state.contains("browsers") || state["browsers"].empty()) return nlohmann::json::object();
-    return state["browsers"].back();
-}
-
-}  // namespace tavorn::testing
-
-namespace tavorn::testing {
-
 bool Settle(const standin::Hooks& hooks, EngineThread& engine) {
     if (hooks.PendingWork && !WaitUntil([&] { return hooks.PendingWork() == 0; })) return false;
     return engine.Run([](webview_t) {});

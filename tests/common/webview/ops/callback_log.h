@@ -9,10 +9,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "standins/webview2/standin_browser_hooks.h"
 #include "tests/common/webview/ops/engine_thread.h"
+#include "tests/support/standin_browser.h"
 
 namespace tavorn::testing {
 
@@ -55,9 +53,6 @@ void SecondScriptCallback(bool success, int hresult, const char* json);
 void CaptureCallback(bool success);
 void StartingCallback(const char* uri, uint64_t id, bool redirected);
 void CompletedCallback(uint64_t id, bool success);
-
-// The stand-in's state of the browser created last ({} when there is none).
-nlohmann::json LatestBrowser(const standin::Hooks& hooks);
 
 // Waits until the stand-in has nothing left to deliver, then one round trip
 // through the engine's loop so that what it delivered has run.

@@ -3,24 +3,7 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
-#include <chrono>
-
 namespace standin_test {
-
-bool PumpUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        if (done()) break;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    return true;
-}
 
 HWND HostWindow() {
     static bool registered = false;
@@ -35,8 +18,6 @@ HWND HostWindow() {
     return CreateWindowExW(0, L"standin_test_host", L"", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr, nullptr,
                            GetModuleHandleW(nullptr), nullptr);
 }
-
-nlohmann::json Snapshot(const standin::Hooks& hooks) { return nlohmann::json::parse(hooks.SnapshotText()); }
 
 std::string U8(const std::wstring& text) {
     if (text.empty()) return {};

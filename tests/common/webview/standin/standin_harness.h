@@ -4,6 +4,8 @@
 // loopback HTTP server with canned answers.
 #include "sdk/common/webview/webview2_api.h"
 #include "standins/webview2/standin_browser_hooks.h"
+#include "tests/support/engine_thread.h"
+#include "tests/support/standin_browser.h"
 
 #include <nlohmann/json.hpp>
 
@@ -63,13 +65,11 @@ using NewWindowHandler =
 using ScriptHandler = Handler<ICoreWebView2ExecuteScriptCompletedHandler, HRESULT, LPCWSTR>;
 using CaptureHandler = Handler<ICoreWebView2CapturePreviewCompletedHandler, HRESULT>;
 
-// Pumps the calling thread's messages until `done` holds or about 10 s pass.
-bool PumpUntil(const std::function<bool()>& done);
+using tavorn::testing::PumpUntil;
+using tavorn::testing::Snapshot;
 
 // A visible-less top-level window that hosts the browser.
 HWND HostWindow();
-
-nlohmann::json Snapshot(const standin::Hooks& hooks);
 
 std::string U8(const std::wstring& text);
 

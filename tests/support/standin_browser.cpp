@@ -1,0 +1,33 @@
+#include "tests/support/standin_browser.h"
+
+#include <string>
+
+namespace tavorn::testing {
+
+const standin::Hooks& Hooks() {
+    static const standin::Hooks hooks = [] {
+        standin::Hooks h = standin::LoadHooks();
+        // Held for the process, so the stand-in outlives every engine that frees it.
+        if (h.module) {
+            HMODULE pinned = nullptr;
+            GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                               reinterpret_cast<LPCWSTR>(h.Reset), &pinned);
+        }
+        return h;
+    }();
+    return hooks;
+}
+
+nlohmann::json Snapshot(const standin::Hooks& hooks) {
+    const std::string text = hooks.SnapshotText();
+    return nlohmann::json::parse(text.empty() ? "{}" : text, nullptr, false);
+}
+
+nlohmann::json LatestBrowser(const standin::Hooks& hooks) {
+    const nlohmann::json snapshot = Snapshot(hooks);
+    if (!snapshot.is_object() || !snapshot.contains("browsers") || snapshot["browsers"].empty())
+        return nlohmann::json::object();
+    return snapshot["browsers"].back();
+}
+
+}  // namespace tavorn::testing
