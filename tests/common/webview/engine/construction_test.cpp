@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "sdk/common/webview/webview_texts.h"
 #include "tests/common/webview/engine/engine_harness.h"
 
@@ -171,6 +173,32 @@ TEST_F(Construction, AbortAndInvalidStateWaitForAQuitMessage) {
             quit_left = PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
         }));
         EXPECT_FALSE(quit_left);
+    }
+}
+
+// A browser that arrives after construction stopped waiting is not taken: the
+// engine that gave up stays without one, an engine already gone is not touched,
+// and nothing keeps the late browser alive.
+TEST_F(Construction, ABrowserArrivingAfterConstructionGaveUpIsNotTaken) {
+    for (const bool destroy_first : {false, true}) {
+        SCOPED_TRACE(destroy_first ? "engine destroyed before the browser arrives" : "engine still there");
+        Hooks().Reset();
+        Hooks().HoldControllerCompletions(TRUE);
+        bool late_browser_taken = true;
+        EXPECT_TRUE(RunOnOwnThread([&] {
+            PostQuitMessage(0);  // ends the pumping once the controller was asked for
+            auto engine = std::make_unique<win32_edge_engine>(false, nullptr, nullptr);
+            ASSERT_NE(engine->window(), nullptr);
+            ASSERT_EQ(engine->controller(), nullptr);
+            ASSERT_EQ(Snapshot()["controller_calls"], 1);
+            if (destroy_first) engine.reset();
+            ASSERT_EQ(Hooks().ReleaseHeldCompletions(), 1);
+            EXPECT_TRUE(PumpUntil([] { return Hooks().PendingWork() == 0; }));
+            late_browser_taken = engine && (engine->controller() != nullptr || engine->core_webview != nullptr);
+            engine.reset();
+        }));
+        EXPECT_FALSE(late_browser_taken);
+        EXPECT_TRUE(WaitUntil([] { return Snapshot()["live_objects"] == 0; })) << Snapshot().dump();
     }
 }
 
