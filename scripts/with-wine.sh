@@ -33,12 +33,11 @@ export DISPLAY=":$display_no"
 
 mkdir -p "$WINEPREFIX"
 setsid "$WINESERVER" -p </dev/null >/dev/null 2>&1 &
-setsid "$WINE64" wineboot -i </dev/null >/dev/null 2>&1 || true
+# A plain boot (not --init, which starts a second service manager that then
+# cannot start the RPC service, so every desktop and COM start waits it out).
+setsid "$WINE64" wineboot </dev/null >/dev/null 2>&1 || true
 # Without a window manager, hiding a managed window waits seconds for an answer
 # that never comes; unmanaged windows close at once.
 setsid "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 || true
-# The first window of a session starts the desktop, which takes seconds here; do it
-# once now instead of inside a test that is waiting for its engine.
-setsid "$WINE64" rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 || true
 
 "$@"
