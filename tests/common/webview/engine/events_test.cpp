@@ -68,17 +68,22 @@ protected:
     static void Navigate(win32_edge_engine& engine, const std::string& uri) {
         engine.core_webview->Navigate(webview::detail::widen_string(uri).c_str());
     }
+
+    // Listens, navigates on the engine's thread and waits for the one completion.
+    static void NavigateListening(LiveEngine& live, const std::string& uri) {
+        ASSERT_TRUE(live.Do([&](win32_edge_engine& e) {
+            Listen(e);
+            Navigate(e, uri);
+        }));
+        ASSERT_TRUE(WaitUntil([] { return Count(g_recorder.completions) == 1; }));
+    }
 };
 
 TEST_F(Events, NavigationEventsReachTheCallbacks) {
     LiveEngine live;
     ASSERT_NE(live.engine(), nullptr);
     ASSERT_NE(live.engine()->controller(), nullptr);
-    ASSERT_TRUE(live.Do([](win32_edge_engine& e) {
-        Listen(e);
-        Navigate(e, "about:blank");
-    }));
-    ASSERT_TRUE(WaitUntil([] { return Count(g_recorder.completions) == 1; }));
+    ASSERT_NO_FATAL_FAILURE(NavigateListening(live, "about:blank"));
     std::lock_guard<std::mutex> lock(g_recorder.mutex);
     ASSERT_EQ(g_recorder.starts.size(), 1u);
     EXPECT_EQ(g_recorder.starts[0].uri, "about:blank");
@@ -93,11 +98,7 @@ TEST_F(Events, RedirectsArriveAsRedirectedStarts) {
     LiveEngine live;
     ASSERT_NE(live.engine(), nullptr);
     const std::string start = services.Base() + "/begin";
-    ASSERT_TRUE(live.Do([&](win32_edge_engine& e) {
-        Listen(e);
-        Navigate(e, start);
-    }));
-    ASSERT_TRUE(WaitUntil([] { return Count(g_recorder.completions) == 1; }));
+    ASSERT_NO_FATAL_FAILURE(NavigateListening(live, start));
     std::lock_guard<std::mutex> lock(g_recorder.mutex);
     ASSERT_EQ(g_recorder.starts.size(), 3u);
     EXPECT_EQ(g_recorder.starts[0].uri, start);
@@ -112,11 +113,7 @@ TEST_F(Events, FailingArgumentGettersStillReportTheEvent) {
     Hooks().FailArgumentGetters(TRUE);
     LiveEngine live;
     ASSERT_NE(live.engine(), nullptr);
-    ASSERT_TRUE(live.Do([](win32_edge_engine& e) {
-        Listen(e);
-        Navigate(e, "about:blank");
-    }));
-    ASSERT_TRUE(WaitUntil([] { return Count(g_recorder.completions) == 1; }));
+    ASSERT_NO_FATAL_FAILURE(NavigateListening(live, "about:blank"));
     std::lock_guard<std::mutex> lock(g_recorder.mutex);
     ASSERT_EQ(g_recorder.starts.size(), 1u);
     EXPECT_EQ(g_recorder.starts[0].uri, "");
