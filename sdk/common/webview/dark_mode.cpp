@@ -14,29 +14,16 @@ using set_attribute_fn = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
 constexpr DWORD kDarkModeAttribute = 20;
 constexpr DWORD kDarkModeAttributeBefore20H1 = 19;
 
-// Loaded once for the process and released at its exit.
-class dwm_library {
-public:
-    dwm_library() : module_(LoadLibraryW(L"dwmapi.dll")) {
-        if (module_)
-            set_attribute = reinterpret_cast<set_attribute_fn>(
-                reinterpret_cast<void*>(GetProcAddress(module_, "DwmSetWindowAttribute")));
-    }
-    ~dwm_library() {
-        if (module_) FreeLibrary(module_);
-    }
-    dwm_library(const dwm_library&) = delete;
-    dwm_library& operator=(const dwm_library&) = delete;
-
-    set_attribute_fn set_attribute = nullptr;
-
-private:
-    HMODULE module_;
-};
-
-const dwm_library& dwm() {
-    static const dwm_library library;
-    return library;
+// dwmapi is loaded once for the process and never freed: the process's end
+// releases it, and nothing of this library may run when it is unloaded.
+set_attribute_fn dwm_set_window_attribute() {
+    static const set_attribute_fn function = []() -> set_attribute_fn {
+        HMODULE module = LoadLibraryW(L"dwmapi.dll");
+        if (!module) return nullptr;
+        return reinterpret_cast<set_attribute_fn>(
+            reinterpret_cast<void*>(GetProcAddress(module, "DwmSetWindowAttribute")));
+    }();
+    return function;
 }
 
 }  // namespace
@@ -52,7 +39,7 @@ bool is_dark_mode() {
 
 void apply_dark_mode(HWND window) {
     const BOOL dark = is_dark_mode() ? TRUE : FALSE;
-    const auto set_attribute = dwm().set_attribute;
+    const auto set_attribute = dwm_set_window_attribute();
     if (!set_attribute) return;
     if (set_attribute(window, kDarkModeAttribute, &dark, sizeof dark) != S_OK)
         set_attribute(window, kDarkModeAttributeBefore20H1, &dark, sizeof dark);
