@@ -1,6 +1,7 @@
 #pragma once
 // Links a page opens in a new window, handed to the user's default browser.
 #include <string>
+#include <string_view>
 
 namespace tavorn {
 
@@ -11,3 +12,19 @@ namespace tavorn {
 void OpenInBrowser(const std::string& address);
 
 }  // namespace tavorn
+
+#include <windows.h>
+
+namespace tavorn::browser_detail {
+
+// The shell's open operation; tests put a recorder in its place to see what the
+// shell would be given. Returns the one it replaced.
+using ShellOpenFn = HINSTANCE(WINAPI*)(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR folder,
+                                       INT show);
+// Null puts the shell back.
+ShellOpenFn SetShellOpenForTests(ShellOpenFn open);
+
+// True for an address whose scheme is http or https, in any case.
+bool IsWebAddress(std::string_view address);
+
+}  // namespace tavorn::browser_detail

@@ -16,12 +16,10 @@ inline constexpr char kGetSystemMetrics[] = "GetSystemMetrics";
 inline constexpr char kDefWindowProc[] = "DefWindowProcW";
 inline constexpr char kCallWindowProc[] = "CallWindowProcW";
 
-// "<label> - <system message>"
-inline constexpr char kFailedCallFormat[] = "{} - {}";
-// When the system has no text for an error code.
-inline constexpr char kUnknownError[] = "error {}";
+// Between a failed call's label and the system's text for its error code.
+inline constexpr char kFailedCallSeparator[] = " - ";
 
-inline constexpr char kWindowCreated[] = "web view window {} created";
+inline constexpr char kWindowCreated[] = "web view window created, id ";
 inline constexpr char kNoEngine[] = "no web view engine could be made; the window is not opened";
 inline constexpr char kNoThread[] = "no thread could be started for a web view window";
 
