@@ -16,12 +16,17 @@ static_assert(lastLoginRecordKey.size() == 21);
 namespace tavorn::login_texts {
 
 inline constexpr std::string_view kLogTag = log::kLogin;
+
+// Appended to -1 when an operation ended without reporting.
+inline constexpr std::string_view kNoReport = "the operation ended without a result";
 // Module tag of the token check's answer line.
 inline constexpr std::string_view kTokenCheckTag = "TokenCheck";
 
 // Appended to 1006 (the parse error or the parameter's name follows).
 inline constexpr std::string_view kAddressUnparsable = "the end-of-login address does not parse: ";
 inline constexpr std::string_view kAddressMissingParam = "the end-of-login address carries no ";
+// Appended to 1006: such a token could not be stored as it came.
+inline constexpr std::string_view kTokenNotUtf8 = "the token in the end-of-login address is not valid UTF-8";
 
 // + the address (query secrets masked), " ", the error's Error() text.
 inline constexpr std::string_view kRedirectRefused = "end-of-login address refused: ";
