@@ -6,8 +6,8 @@
 
 #include "libtavorn_pc_sdk.h"
 #include "sdk/common/model/callbacks.h"
+#include "sdk/common/model/one_element_queue.h"
 #include "sdk/exports/host_results.h"
-#include "sdk/exports/result_queue.h"
 
 namespace tavorn {
 
@@ -35,11 +35,11 @@ struct RecordOf<user_info_result> {
 };
 
 // Builds records on the reporting thread and puts them on the queue; only the first
-// report of a call is kept.
+// report of a call is kept, and a later one is freed where it was made.
 template <class Record>
 class ResultReporter {
 public:
-    using Queue = OneResultQueue<HostResult<Record>>;
+    using Queue = OneElementQueue<HostResult<Record>>;
 
     explicit ResultReporter(std::shared_ptr<Queue> queue) : queue_(std::move(queue)) {}
 
@@ -69,11 +69,11 @@ private:
     std::shared_ptr<Queue> queue_;
 };
 
-// Runs `start(reporter)`, waits for its one record, calls `on_result` with it (when
-// the host gave one) and frees it. An exception out of `start` is reported as an
-// internal error, unless the operation had already reported.
-template <class Record, class Start>
-void RunAndDeliver(void (*on_result)(Record), Start&& start) {
+// Runs `start(reporter)`, waits for its one record, runs `settle`, calls `on_result`
+// with the record (when the host gave one) and frees it. An exception out of `start`
+// is reported as an internal error, unless the operation had already reported.
+template <class Record, class Start, class Settle = void (*)()>
+void RunAndDeliver(void (*on_result)(Record), Start&& start, Settle&& settle = [] {}) {
     auto queue = std::make_shared<typename ResultReporter<Record>::Queue>();
     const ResultReporter<Record> reporter(queue);
     try {
@@ -82,7 +82,7 @@ void RunAndDeliver(void (*on_result)(Record), Start&& start) {
         reporter.ReportInternalError();
     }
     HostResult<Record> result = queue->Take();
-    queue->Close();
+    settle();
     if (on_result) on_result(result.get());
 }
 

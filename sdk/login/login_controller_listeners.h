@@ -10,10 +10,8 @@
 
 namespace tavorn {
 
-// Window id -1: no window (a failure found before one existed, or a store that could
-// not be opened).
-inline constexpr std::int32_t kNoWindow = -1;
-
+// Window ids are the window manager's; kNoWindow (-1) comes with failures found
+// before a window existed and with a store that could not be opened.
 class LoginListener {
 public:
     virtual ~LoginListener() = default;
@@ -50,17 +48,24 @@ public:
     virtual void OnUrlChanged(std::int32_t windowId) = 0;
     // The window started to navigate to the end-of-login address.
     virtual void OnUrl(std::int32_t windowId, const std::string& address) = 0;
+    // The window exists, or (kNoWindow) none could be opened: no web view runtime,
+    // or the engine gave up.
+    virtual void OnWindowCreated(std::int32_t windowId) = 0;
 };
 
 struct WindowUrlListenerFuncs final : WindowUrlListener {
     std::function<void(std::int32_t)> UrlChanged;
     std::function<void(std::int32_t, const std::string&)> Url;
+    std::function<void(std::int32_t)> WindowCreated;
 
     void OnUrlChanged(std::int32_t windowId) override {
         if (UrlChanged) UrlChanged(windowId);
     }
     void OnUrl(std::int32_t windowId, const std::string& address) override {
         if (Url) Url(windowId, address);
+    }
+    void OnWindowCreated(std::int32_t windowId) override {
+        if (WindowCreated) WindowCreated(windowId);
     }
 };
 

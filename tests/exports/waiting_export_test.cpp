@@ -1,4 +1,4 @@
-// The one-element queue between an operation and the export that waits for it.
+// The road of the waiting exports: one report reaches the host, on its own thread.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -6,37 +6,10 @@
 #include <thread>
 #include <vector>
 
-#include "sdk/exports/result_queue.h"
 #include "sdk/exports/waiting_export.h"
 
 namespace tavorn {
 namespace {
-
-TEST(OneResultQueue, KeepsTheFirstOfManyConcurrentPuts) {
-    for (int round = 0; round < 50; ++round) {
-        auto q = std::make_shared<OneResultQueue<int>>();
-        std::atomic<int> accepted{0};
-        std::vector<std::thread> producers;
-        for (int i = 1; i <= 8; ++i)
-            producers.emplace_back([q, i, &accepted] {
-                if (q->Put(i)) ++accepted;
-            });
-        const int got = q->Take();
-        for (auto& t : producers) t.join();
-        EXPECT_EQ(accepted.load(), 1);
-        EXPECT_GE(got, 1);
-        EXPECT_LE(got, 8);
-    }
-}
-
-TEST(OneResultQueue, APutBeforeTheTakeDoesNotWaitAndLatePutsAreDropped) {
-    OneResultQueue<int> q;
-    EXPECT_TRUE(q.Put(7));
-    EXPECT_EQ(q.Take(), 7);
-    EXPECT_FALSE(q.Put(8));  // a second result after the first was taken
-    q.Close();
-    EXPECT_FALSE(q.Put(9));
-}
 
 int g_calls = 0;
 std::thread::id g_caller;
