@@ -3,6 +3,7 @@
 #include "sdk/account/http_texts.h"
 #include "sdk/account/service_texts.h"
 #include "sdk/common/model/ascii_text.h"
+#include "sdk/common/model/json_text.h"
 #include "sdk/common/model/utf8.h"
 
 namespace tavorn {
@@ -87,7 +88,8 @@ std::string MaskBody(std::string_view body) {
     if (parsed.is_discarded()) parsed = nlohmann::json::parse(WellFormedUtf8(body), nullptr, false);  // the reader refuses ill-formed UTF-8
     if (!parsed.is_discarded()) {
         MaskJson(parsed);
-        return parsed.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        auto text = JsonText(parsed);
+        return text ? std::move(*text) : std::string();
     }
     if (body.find('=') != std::string_view::npos) return MaskForm(body);
     return std::string(body);
