@@ -21,7 +21,7 @@ tavorn_test_if_present(test_webview_binding common/webview/binding tavorn_webvie
 tavorn_test_if_present(test_webview_standin common/webview/standin tavorn_webview_test_support shlwapi ole32 user32)
 tavorn_test_if_present(test_window  window         tavorn_window)
 tavorn_test_if_present(test_login   login          tavorn_login FIXTURES standin)
-tavorn_test_if_present(test_exports exports        tavorn_exports)
+tavorn_test_if_present(test_exports exports        tavorn_exports FIXTURES standin)
 
 # Tests that load the real DLL (or run the host program on it) need them built first.
 foreach(t test_exports)
@@ -47,3 +47,4 @@ include(${CMAKE_CURRENT_SOURCE_DIR}/store/kvfile/holder/holder.cmake OPTIONAL)
 # The bridge's page scripts, run in Node.js against the native bridge.
 include(${CMAKE_CURRENT_SOURCE_DIR}/common/webview/bridge/node/node.cmake OPTIONAL)
 include(${CMAKE_CURRENT_SOURCE_DIR}/common/webview/registry/registry.cmake OPTIONAL)
+include(${CMAKE_CURRENT_SOURCE_DIR}/exports/exports.cmake OPTIONAL)
