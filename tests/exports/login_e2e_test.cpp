@@ -3,7 +3,9 @@
 // player closing the window before and after the end of the login.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/exports/e2e_fixture.h"
 
@@ -23,6 +25,30 @@ TEST_F(LoginE2e, ThePageRedirectLogsThePlayerInAndTheWindowCloses) {
     const Delivered last = Keep(sdk_.GetLastLoginRecord());
     EXPECT_EQ(last.code, 1);
     EXPECT_EQ(last.token, token);
+}
+
+TEST_F(LoginE2e, ThePageIsAskedForWithItsSevenParametersSortedByName) {
+    LogIn();
+    std::string target;
+    const nlohmann::json stats = service_.Stats();
+    for (const auto& r : stats.at("requests"))
+        if (r.value("path", "") == std::string(service::kLoginPagePath)) target = r.value("target", "");
+    const auto q = target.find('?');
+    ASSERT_NE(q, std::string::npos) << target;
+    const std::string query = target.substr(q + 1);
+    std::vector<std::string> names;
+    for (size_t at = 0; at < query.size();) {
+        const size_t amp = std::min(query.find('&', at), query.size());
+        const std::string pair = query.substr(at, amp - at);
+        names.push_back(pair.substr(0, pair.find('=')));
+        at = amp + 1;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"app_id", "client", "display", "locale", "platform", "prompt",
+                                               "response_type"}))
+        << query;
+    for (const char* pair : {"app_id=1001", "display=normal", "platform=1", "prompt=login", "response_type=token"})
+        EXPECT_NE(query.find(pair), std::string::npos) << pair << " in " << query;
+    EXPECT_EQ(query.find("locale=&"), std::string::npos) << "a locale is always sent: " << query;
 }
 
 TEST_F(LoginE2e, SuccessRecordHeader) {
