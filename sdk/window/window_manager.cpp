@@ -173,8 +173,11 @@ void StyleAndPlace(HWND window, WindowRequest& request) {
 WindowId createWebWindow(WindowRequest& request, ThreadWindow& self) {
     std::shared_ptr<WebView> view = NewWebView(CurrentConfigOrDefault()->Debug, nullptr, nullptr);
     HWND window = static_cast<HWND>(view->Window());
-    if (window == nullptr) {
-        // Without a runtime, or when construction gave up, the engine made nothing.
+    // Without a runtime the engine makes nothing; when its construction gave up
+    // it may have a window but no browser, which would show an empty page that
+    // no login can ever finish.
+    if (window == nullptr || view->Controller() == nullptr) {
+        view->Destroy();
         log::E(log::kWebView, window_texts::kNoEngine);
         return kNoWindow;
     }

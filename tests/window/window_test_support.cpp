@@ -1,0 +1,104 @@
+#include "tests/window/window_test_support.h"
+
+#include <tlhelp32.h>
+
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "sdk/common/config/sdk_config.h"
+#include "sdk/common/log/file_logger.h"
+#include "sdk/common/log/log.h"
+#include "tests/support/temp_dir.h"
+
+namespace tavorn::testing {
+namespace {
+
+constexpr wchar_t kRecordingClass[] = L"tavorn_test_recording";
+
+std::map<HWND, std::vector<std::string>>& Records() {
+    thread_local std::map<HWND, std::vector<std::string>> records;
+    return records;
+}
+
+std::string Hex(WPARAM value) {
+    std::ostringstream out;
+    out << std::hex << std::uppercase << value;
+    return out.str();
+}
+
+LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_SYSCOMMAND:
+            Record(window, "syscommand:" + Hex(wparam));
+            // The close goes on as the engine's does; nothing of the default's
+            // moving or sizing.
+            return wparam == SC_CLOSE ? DefWindowProcW(window, message, wparam, lparam) : 0;
+        case WM_CLOSE:
+            Record(window, "close");
+            DestroyWindow(window);
+            return 0;
+        case WM_DESTROY:
+            Record(window, "destroy");
+            return 0;
+        default:
+            return DefWindowProcW(window, message, wparam, lparam);
+    }
+}
+
+}  // namespace
+
+int ThreadCount() {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return -1;
+    int count = 0;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+    CloseHandle(snapshot);
+    return count;
+}
+
+void StartLogging() {
+    auto config = std::make_shared<SdkConfig>();
+    config->Debug = true;
+    config->AppId = "0";
+    config->DataFolderName =
+        "window-log-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64());
+    PublishConfig(config);
+    log::InitLogging();
+}
+
+std::vector<std::string> LogLinesWith(const std::string& needle) {
+    std::vector<std::string> lines;
+    auto path = log::LogFilePath();
+    if (!path.ok()) return lines;
+    std::istringstream in(ReadFile(*path));
+    for (std::string line; std::getline(in, line);)
+        if (line.find(needle) != std::string::npos) lines.push_back(line);
+    return lines;
+}
+
+RecordingWindow::RecordingWindow(DWORD style) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = &RecordingProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = kRecordingClass;
+    RegisterClassExW(&wc);  // already registered by an earlier window: fine
+    hwnd_ = CreateWindowExW(0, kRecordingClass, L"recording", style, 10, 10, 200, 100, nullptr, nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
+    Records()[hwnd_];
+}
+
+RecordingWindow::~RecordingWindow() {
+    if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
+    Records().erase(hwnd_);
+}
+
+std::vector<std::string>& RecordingWindow::seen() { return Records()[hwnd_]; }
+
+void Record(HWND window, const std::string& what) { Records()[window].push_back(what); }
+
+}  // namespace tavorn::testing

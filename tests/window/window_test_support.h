@@ -1,0 +1,41 @@
+#pragma once
+// What the window tests share: the process's thread count, the log file read
+// back, and plain windows whose own procedure records what reaches it.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace tavorn::testing {
+
+// Threads of this process right now.
+int ThreadCount();
+
+// Publishes a debug configuration with a data folder of this process alone and
+// starts logging, so every line written lands in one fresh file.
+void StartLogging();
+// Lines of that file holding `needle`.
+std::vector<std::string> LogLinesWith(const std::string& needle);
+
+// A top-level window of the calling thread with style 0, as the engine makes
+// its own; its procedure records messages, leaves SC_CLOSE to the default
+// procedure (which sends WM_CLOSE) and closes on WM_CLOSE.
+class RecordingWindow {
+public:
+    explicit RecordingWindow(DWORD style = 0);
+    ~RecordingWindow();
+    RecordingWindow(const RecordingWindow&) = delete;
+    RecordingWindow& operator=(const RecordingWindow&) = delete;
+
+    HWND hwnd() const { return hwnd_; }
+    // "syscommand:<wParam hex>", "close", "destroy"; and whatever tests add.
+    std::vector<std::string>& seen();
+
+private:
+    HWND hwnd_ = nullptr;
+};
+
+// Appends to the record of `window` (a RecordingWindow's).
+void Record(HWND window, const std::string& what);
+
+}  // namespace tavorn::testing
