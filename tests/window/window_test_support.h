@@ -8,8 +8,12 @@
 
 namespace tavorn::testing {
 
-// Threads of this process right now.
+// Threads of this process right now, but for the system thread pool's workers
+// (started in ntdll), which the system keeps for a while after any pooled work.
 int ThreadCount();
+// For a failure message: each thread but the caller's, with the module its
+// start address lies in.
+std::string ThreadOrigins();
 
 // Publishes a debug configuration with a data folder of this process alone and
 // starts logging, so every line written lands in one fresh file.
