@@ -391,14 +391,30 @@ TEST_F(WindowManager, ThePlayersCloseAndTheLibrarysAtOnceDestroyTheWindowOnce) {
     ExpectNothingLeft();
 }
 
-TEST_F(WindowManager, BorderlessWithCloseToDefaultClosesOnTheCloseCommand) {
-    Opened w;
-    WindowOptions options;
-    options.CloseToDefault = true;
-    w.Open("about:blank", nullptr, nullptr, options);
-    ASSERT_TRUE(w.WaitCreated());
-    ASSERT_TRUE(PostMessageW(w.hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0));
-    EXPECT_TRUE(w.WaitEnded());
+// The player's close command: the framed window calls its hook once, the
+// borderless one goes straight to the default procedure; either way the window
+// goes, its loop ends and its engine is released on its thread.
+TEST_F(WindowManager, ThePlayersCloseEndsTheWindowAndItsThread) {
+    struct Case {
+        const char* name;
+        bool framed;
+        int hooks;
+    } cases[] = {{"framed", true, 1}, {"borderless, close to default", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Opened w;
+        WindowOptions options;
+        options.Framed = c.framed;
+        options.CloseToDefault = !c.framed;
+        w.Open("about:blank", nullptr, nullptr, options);
+        ASSERT_TRUE(w.WaitCreated());
+        ASSERT_TRUE(w.WaitLoaded(1));
+        ASSERT_TRUE(PostMessageW(w.hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0));
+        EXPECT_TRUE(w.WaitEnded());
+        EXPECT_FALSE(IsWindow(w.hwnd()));
+        EXPECT_EQ(w.closed_hooks, c.hooks);
+        CloseWebWindow(w.id());  // the login's timer after the player's close: nothing to do
+    }
     ExpectNothingLeft();
 }
 
