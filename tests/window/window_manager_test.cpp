@@ -56,8 +56,13 @@ HWND MainWindowOfThisThread(HWND parent) {
 // its listener heard, from whichever thread.
 class Opened {
 public:
+    // A test that stopped early still ends its window before the listener goes.
     ~Opened() {
-        if (thread_) CloseHandle(thread_);
+        if (id() > 0) CloseWebWindow(id());
+        if (thread_) {
+            WaitEnded();
+            CloseHandle(thread_);
+        }
     }
 
     void Open(const std::string& address, const WindowRect* rectangle = nullptr, const WorkArea* margins = nullptr,
