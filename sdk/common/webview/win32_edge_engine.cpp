@@ -13,8 +13,10 @@
 
 namespace webview::detail {
 
+// Per thread: a loop ends with the last engine window of its own thread, whatever
+// other threads still have open.
 std::atomic<uint32_t>& window_count() {
-    static std::atomic<uint32_t> count{0};
+    thread_local std::atomic<uint32_t> count{0};
     return count;
 }
 

@@ -25,6 +25,7 @@ struct Built {
     bool browser = false;
     bool settings = false;
     uint32_t windows_open = 0;
+    uint32_t windows_after = 99;
 };
 
 // Constructs one engine on its own thread, reads what it has, destroys it.
@@ -32,13 +33,16 @@ Built Construct(bool debug = false, const std::function<void()>& before = nullpt
     Built built;
     EXPECT_TRUE(RunOnOwnThread([&] {
         if (before) before();
-        win32_edge_engine engine(debug, nullptr, nullptr);
-        built.main_window = engine.window() != nullptr;
-        built.widget = engine.widget() != nullptr;
-        built.message = engine.message_window != nullptr;
-        built.browser = engine.controller() != nullptr && engine.core_webview != nullptr;
-        built.settings = engine.settings != nullptr;
-        built.windows_open = webview::detail::window_count().load();
+        {
+            win32_edge_engine engine(debug, nullptr, nullptr);
+            built.main_window = engine.window() != nullptr;
+            built.widget = engine.widget() != nullptr;
+            built.message = engine.message_window != nullptr;
+            built.browser = engine.controller() != nullptr && engine.core_webview != nullptr;
+            built.settings = engine.settings != nullptr;
+            built.windows_open = webview::detail::window_count().load();
+        }
+        built.windows_after = webview::detail::window_count().load();
     }));
     return built;
 }
@@ -51,7 +55,7 @@ TEST_F(Construction, WithTheLoaderGivesAConfiguredVisibleBrowser) {
     EXPECT_TRUE(built.browser);
     EXPECT_TRUE(built.settings);
     EXPECT_EQ(built.windows_open, 1u);
-    EXPECT_EQ(webview::detail::window_count().load(), 0u);
+    EXPECT_EQ(built.windows_after, 0u);
 
     const nlohmann::json snapshot = Snapshot();
     EXPECT_EQ(snapshot["environment_calls"], 1);
