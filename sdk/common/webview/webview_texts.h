@@ -29,6 +29,8 @@ inline constexpr wchar_t kStartupScript[] = L"window.external={invoke:s=>window.
 inline constexpr char kBlankPage[] = "about:blank";
 
 // Log lines (tag "WebView").
+// After the C function's name.
+inline constexpr char kOffEngineThread[] = " called off the engine's thread: refused";
 inline constexpr char kCreationTimedOut[] = "the browser was not created within ";
 inline constexpr char kCreationTimedOutEnd[] = " ms: the engine goes on without one";
 

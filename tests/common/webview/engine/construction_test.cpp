@@ -233,6 +233,8 @@ TEST_F(Construction, ABrowserArrivingAfterConstructionGaveUpIsNotTaken) {
 
 TEST_F(Construction, SuppliedWindowLeavesCountAndComAlone) {
     EXPECT_TRUE(RunOnOwnThread([&] {
+        // The host's thread, as a host has it: the runtime needs its apartment.
+        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
         HWND host = CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
                                     GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(host, nullptr);
@@ -249,6 +251,7 @@ TEST_F(Construction, SuppliedWindowLeavesCountAndComAlone) {
         }
         EXPECT_TRUE(IsWindow(host)) << "a supplied window is not the engine's to destroy";
         DestroyWindow(host);
+        CoUninitialize();
     }));
 }
 

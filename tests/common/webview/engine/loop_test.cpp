@@ -229,6 +229,8 @@ TEST_F(Loop, WorkThatCannotRunIsFreed) {
     auto token = std::make_shared<int>(0);
     bool ran = false;
     EXPECT_TRUE(RunOnOwnThread([&] {
+        // The host's thread, as a host has it: the runtime needs its apartment.
+        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
         HWND host = CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
                                     GetModuleHandleW(nullptr), nullptr);
         {
@@ -247,6 +249,7 @@ TEST_F(Loop, WorkThatCannotRunIsFreed) {
         engine.dispatch([token, &ran] { ran = true; });
         EXPECT_EQ(token.use_count(), 1);
         DestroyWindow(host);
+        CoUninitialize();
     }));
     EXPECT_FALSE(ran);
     EXPECT_EQ(token.use_count(), 1);
