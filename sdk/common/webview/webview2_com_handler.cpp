@@ -54,7 +54,9 @@ void webview2_com_handler::try_create() {
     while (attempt_count < max_attempts) {
         ++attempt_count;
         const HRESULT hr = create_attempt ? create_attempt() : E_FAIL;
-        if (SUCCEEDED(hr) || hr == kInvalidStateResult) return;
+        if (SUCCEEDED(hr)) return;
+        // A call that failed at once completes nothing; the invalid-state answer is not retried.
+        if (hr == kInvalidStateResult) break;
     }
     if (controller_created) controller_created(nullptr, nullptr);
 }
@@ -83,8 +85,12 @@ HRESULT STDMETHODCALLTYPE webview2_com_handler::Invoke(HRESULT error_code, ICore
         if (webview != nullptr) webview->Release();
         return S_OK;
     }
-    // A cancelled creation, or one the runtime refuses for its state, is not retried.
-    if (error_code == E_ABORT || error_code == kInvalidStateResult) return S_OK;
+    // A cancelled creation, or one the runtime refuses for its state, is not
+    // retried: construction stops waiting and goes on without a browser.
+    if (error_code == E_ABORT || error_code == kInvalidStateResult) {
+        if (controller_created) controller_created(nullptr, nullptr);
+        return S_OK;
+    }
     try_create();
     return S_OK;
 }

@@ -49,8 +49,9 @@ public:
     HRESULT STDMETHODCALLTYPE Invoke(HRESULT error_code, LPCWSTR result_json) override;
 
     // The creation attempts of construction and of both completion handlers share
-    // one budget: runs attempts until one is not a failure (or is the
-    // invalid-state answer); reports (null, null) when the budget is spent.
+    // one budget: runs attempts until one is not a failure; reports (null, null)
+    // when the budget is spent or the invalid-state answer ends the attempts, as
+    // no completion follows a call that failed.
     void try_create();
 
     HWND parent_window;

@@ -28,4 +28,10 @@ inline constexpr wchar_t kColorSetChange[] = L"ImmersiveColorSet";
 inline constexpr wchar_t kStartupScript[] = L"window.external={invoke:s=>window.chrome.webview.postMessage(s)}";
 inline constexpr char kBlankPage[] = "about:blank";
 
+// Log lines (tag "WebView").
+// After the C function's name.
+inline constexpr char kOffEngineThread[] = " called off the engine's thread: refused";
+inline constexpr char kCreationTimedOut[] = "the browser was not created within ";
+inline constexpr char kCreationTimedOutEnd[] = " ms: the engine goes on without one";
+
 }  // namespace webview::detail::texts

@@ -1,5 +1,6 @@
 #include "sdk/common/webview/win32_edge_engine.h"
 
+#include "sdk/common/log/log.h"
 #include "sdk/common/webview/dark_mode.h"
 #include "sdk/common/webview/runtime_lookup.h"
 #include "sdk/common/webview/webview_texts.h"
@@ -10,11 +11,19 @@
 #include <shlwapi.h>
 
 #include <memory>
+#include <string>
 
 namespace webview::detail {
 
+// Per thread: a loop ends with the last engine window of its own thread, whatever
+// other threads still have open.
+std::atomic<DWORD>& construction_time_limit_ms() {
+    static std::atomic<DWORD> limit{kConstructionTimeLimitMs};
+    return limit;
+}
+
 std::atomic<uint32_t>& window_count() {
-    static std::atomic<uint32_t> count{0};
+    thread_local std::atomic<uint32_t> count{0};
     return count;
 }
 
@@ -246,12 +255,26 @@ void win32_edge_engine::embed(HWND wnd, bool debug, webview2_com_handler::messag
 
     com_handler->try_create();
 
+    // Pumped until the browser arrives or creation gives up, a quit message comes,
+    // or the time limit passes: a runtime that never answers must not hold the
+    // thread behind a hidden window.
+    const DWORD limit = construction_time_limit_ms().load();
+    const ULONGLONG deadline = GetTickCount64() + limit;
     bool quit = false;
     while (state->waiting.test_and_set()) {
         MSG msg;
-        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got < 0) break;
-        if (got == 0) {
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            const ULONGLONG now = GetTickCount64();
+            if (now >= deadline) {
+                tavorn::log::W(tavorn::log::kWebView,
+                               texts::kCreationTimedOut + std::to_string(limit) + texts::kCreationTimedOutEnd);
+                break;
+            }
+            MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(deadline - now), QS_ALLINPUT,
+                                        MWMO_INPUTAVAILABLE);
+            continue;
+        }
+        if (msg.message == WM_QUIT) {
             quit = true;
             break;
         }

@@ -5,6 +5,7 @@
 #include "sdk/common/webview/webview2_com_handler.h"
 #include "sdk/common/webview/webview_engine_base.h"
 
+#include <atomic>
 #include <string>
 
 namespace webview::detail {
@@ -78,6 +79,11 @@ public:
     int dpi = 0;
     bool owns_window = false;
 };
+
+// How long construction waits for the browser before it goes on without one;
+// a setting so tests need not wait the full minute.
+inline constexpr DWORD kConstructionTimeLimitMs = 60000;
+std::atomic<DWORD>& construction_time_limit_ms();
 
 // Posted work arrives at the message window under this message.
 inline constexpr UINT kDispatchMessage = WM_APP;
