@@ -492,7 +492,8 @@ TEST_F(WindowManager, WithoutABrowserTheCreationFunctionIsToldThereIsNoWindow) {
         std::function<void()> arrange;
     } cases[] = {
         {"no runtime", [] { Hooks().SetVersion(nullptr, S_OK); }},
-        {"construction gave up", [] { Hooks().FailEnvironmentCall(5, E_FAIL); }},
+        {"every creation attempt failed", [] { Hooks().FailEnvironmentCall(5, E_FAIL); }},
+        {"the controller was aborted", [] { Hooks().FailControllerCompletion(1, E_ABORT); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
