@@ -322,7 +322,7 @@ TEST_F(WindowManager, TwoWindowsAtOnceHearOnlyTheirOwnEvents) {
     ExpectNothingLeft();
 }
 
-TEST_F(WindowManager, CloseFromAnotherThreadEndsTheWindowsThreadAndForgetsItsListeners) {
+TEST_F(WindowManager, CloseFromAnotherThreadEndsTheWindowAndItsThread) {
     Opened w;
     WindowOptions options;
     options.Framed = true;
