@@ -69,6 +69,8 @@ TEST_F(RedirectTest, AddressesWithoutAUsableTokenFailBeforeAnyRequest) {
         {EndOfLogin(std::string(service::kRedirectTokenParam) + "=%C0%AF"), 1006,
          t1006 + std::string(login_texts::kTokenNotUtf8), false},
     };
+    Secret("%FF%FEab");
+    Secret("%C0%AF");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
         KvStoreHandle store = Open();
@@ -161,6 +163,16 @@ TEST_F(RedirectTest, OddTokensAreStoredAndReadBackUnchanged) {
         ASSERT_TRUE(loaded.value) << Describe(loaded.error);
         EXPECT_EQ(loaded.value->TokenRet.AccessToken, token);
     }
+}
+
+// Longer than any request line the service reads: a clear failure, nothing stored.
+TEST_F(RedirectTest, ATokenTooLongToSendIsAClearError) {
+    const std::string token = std::string(70000, 'L') + "tail";
+    Secret(token.substr(0, 200));
+    auto got = Redirect(EndOfLogin(TokenQuery(token)));
+    ASSERT_TRUE(got.error);
+    EXPECT_EQ(got.error->ErrorCode(), 1005);
+    EXPECT_FALSE(StoredText());
 }
 
 TEST_F(RedirectTest, RefusalsFromTheTokenCheckWriteNothing) {
