@@ -11,7 +11,7 @@
 
 #include "sdk/common/model/wide_text.h"
 #include "sdk/window/open_in_browser.h"
-#include "tests/window/window_test_support.h"
+#include "tests/support/log_capture.h"
 
 namespace tavorn {
 namespace {
@@ -35,14 +35,14 @@ HINSTANCE WINAPI RecordingShell(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR parame
 class OpenInBrowserTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::StartLogging();
+        testing::LogText();  // logging starts with the first read
         g_calls.clear();
         g_answer = 42;
         browser_detail::SetShellOpenForTests(&RecordingShell);
     }
     void TearDown() override { browser_detail::SetShellOpenForTests(nullptr); }
 
-    static size_t BrowserErrors() { return testing::LogLinesWith("[browser]").size(); }
+    static int BrowserErrors() { return testing::LogCount("[browser]"); }
 };
 
 TEST_F(OpenInBrowserTest, AWebAddressReachesTheShellWholeAsTheOneDocument) {
@@ -63,7 +63,7 @@ TEST_F(OpenInBrowserTest, AWebAddressReachesTheShellWholeAsTheOneDocument) {
         EXPECT_FALSE(g_calls[0].has_folder);
         EXPECT_EQ(g_calls[0].show, SW_SHOWNORMAL);
     }
-    EXPECT_EQ(BrowserErrors(), 0u);
+    EXPECT_EQ(BrowserErrors(), 0);
 }
 
 TEST_F(OpenInBrowserTest, OtherSchemesAreRefusedWithOneErrorLineEach) {
@@ -77,14 +77,13 @@ TEST_F(OpenInBrowserTest, OtherSchemesAreRefusedWithOneErrorLineEach) {
         "example.test/no-scheme",
         "",
     };
-    size_t expected_errors = 0;
+    int expected_errors = BrowserErrors();
     for (const std::string& address : refused) {
         OpenInBrowser(address);
         EXPECT_TRUE(g_calls.empty()) << address;
         EXPECT_EQ(BrowserErrors(), ++expected_errors) << address;
     }
-    for (const std::string& line : testing::LogLinesWith("[browser]"))
-        EXPECT_EQ(line.find("calc"), std::string::npos) << "the address is not logged: " << line;
+    EXPECT_EQ(testing::LogCount("calc"), 0) << "no address is logged: " << testing::LogText();
 }
 
 TEST_F(OpenInBrowserTest, AShellFailureIsOneErrorLineAndTheCallerGoesOn) {
@@ -92,9 +91,8 @@ TEST_F(OpenInBrowserTest, AShellFailureIsOneErrorLineAndTheCallerGoesOn) {
     OpenInBrowser("https://example.test/a?token=SECRET");
     OpenInBrowser("https://example.test/b");
     EXPECT_EQ(g_calls.size(), 2u);
-    const auto lines = testing::LogLinesWith("[browser]");
-    ASSERT_EQ(lines.size(), 2u);
-    for (const std::string& line : lines) EXPECT_EQ(line.find("example.test"), std::string::npos) << line;
+    EXPECT_EQ(BrowserErrors(), 2);
+    EXPECT_EQ(testing::LogCount("example.test"), 0) << "no address is logged: " << testing::LogText();
 }
 
 }  // namespace

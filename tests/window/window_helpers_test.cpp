@@ -11,6 +11,7 @@
 #include "sdk/common/errors/failure.h"
 #include "sdk/window/window_helpers.h"
 #include "sdk/window/window_placement.h"
+#include "tests/support/log_capture.h"
 #include "tests/window/window_test_support.h"
 
 namespace tavorn {
@@ -206,23 +207,20 @@ TEST(ParentAndOwner, AreSetOnTheWindow) {
 }
 
 TEST(LoggedCall, AFailureWritesOneWarningLineAndASuccessNone) {
-    testing::StartLogging();
+    testing::LogText();  // logging starts with the first read
     RecordingWindow w;
     HWND gone = w.hwnd();
     DestroyWindow(gone);
 
-    const auto labelled = [] { return testing::LogLinesWith("[user32] SetWindowPos - "); };
-    refreshFrame(gone);
-    ASSERT_EQ(labelled().size(), 1u);
     const std::string system_text = Failure::FromWin32(ERROR_INVALID_WINDOW_HANDLE, "").Text();
-    EXPECT_NE(labelled()[0].find("SetWindowPos - " + system_text), std::string::npos) << labelled()[0];
+    refreshFrame(gone);
+    EXPECT_EQ(testing::LogCount("[user32] SetWindowPos - " + system_text), 1) << testing::LogText();
 
     RecordingWindow alive;
     refreshFrame(alive.hwnd());
     const WindowRect r{1, 2, 3, 4};
     placeWindowDips(alive.hwnd(), &r);
-    EXPECT_EQ(labelled().size(), 1u);
-    EXPECT_EQ(testing::LogLinesWith("[user32]").size(), 1u);
+    EXPECT_EQ(testing::LogCount("[user32]"), 1) << testing::LogText();
 }
 
 }  // namespace

@@ -3,12 +3,8 @@
 #include <tlhelp32.h>
 
 #include <map>
-#include <memory>
 #include <sstream>
 
-#include "sdk/common/config/sdk_config.h"
-#include "sdk/common/log/file_logger.h"
-#include "sdk/common/log/log.h"
 #include "tests/support/temp_dir.h"
 
 namespace tavorn::testing {
@@ -98,26 +94,6 @@ std::string ThreadOrigins() {
         out += "thread " + std::to_string(id) + " from " + U8(name) + "; ";
     });
     return out;
-}
-
-void StartLogging() {
-    auto config = std::make_shared<SdkConfig>();
-    config->Debug = true;
-    config->AppId = "0";
-    config->DataFolderName =
-        "window-log-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64());
-    PublishConfig(config);
-    log::InitLogging();
-}
-
-std::vector<std::string> LogLinesWith(const std::string& needle) {
-    std::vector<std::string> lines;
-    auto path = log::LogFilePath();
-    if (!path.ok()) return lines;
-    std::istringstream in(ReadFile(*path));
-    for (std::string line; std::getline(in, line);)
-        if (line.find(needle) != std::string::npos) lines.push_back(line);
-    return lines;
 }
 
 RecordingWindow::RecordingWindow(DWORD style) {

@@ -1,6 +1,6 @@
 #pragma once
-// What the window tests share: the process's thread count, the log file read
-// back, and plain windows whose own procedure records what reaches it.
+// What the window tests share: the process's thread count, and plain windows
+// whose own procedure records what reaches it.
 #include <windows.h>
 
 #include <string>
@@ -14,12 +14,6 @@ int ThreadCount();
 // For a failure message: each thread but the caller's, with the module its
 // start address lies in.
 std::string ThreadOrigins();
-
-// Publishes a debug configuration with a data folder of this process alone and
-// starts logging, so every line written lands in one fresh file.
-void StartLogging();
-// Lines of that file holding `needle`.
-std::vector<std::string> LogLinesWith(const std::string& needle);
 
 // A top-level window of the calling thread with style 0, as the engine makes
 // its own; its procedure records messages, leaves SC_CLOSE to the default
