@@ -154,6 +154,27 @@ void Browser::Post(std::function<void(Browser&)> work) {
     });
 }
 
+template <typename Handler>
+HRESULT Browser::Register(EventList<Handler>& list, Handler* handler, EventRegistrationToken* token) {
+    if (closed_) return kInvalidState;
+    const HRESULT hr = list.Add(handler, token, next_token_++);
+    if (SUCCEEDED(hr)) {
+        std::lock_guard<std::mutex> lock(StateLock());
+        ++record_->registrations;
+    }
+    return hr;
+}
+
+template <typename Handler>
+HRESULT Browser::Unregister(EventList<Handler>& list, EventRegistrationToken token) {
+    if (list.Remove(token)) {
+        std::lock_guard<std::mutex> lock(StateLock());
+        --record_->registrations;
+        ++record_->removed_registrations;
+    }
+    return S_OK;
+}
+
 // ------------------------------------------------------------ navigation
 
 HRESULT Browser::Navigate(LPCWSTR uri) {
@@ -340,43 +361,43 @@ HRESULT Browser::get_DocumentTitle(LPWSTR* title) {
 
 HRESULT Browser::add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* h, EventRegistrationToken* t) {
     if (OffThread()) return kWrongThread;
-    return closed_ ? kInvalidState : on_starting_.Add(h, t, next_token_++);
+    return Register(on_starting_, h, t);
 }
 HRESULT Browser::remove_NavigationStarting(EventRegistrationToken t) {
     if (OffThread()) return kWrongThread;
-    return on_starting_.Remove(t);
+    return Unregister(on_starting_, t);
 }
 HRESULT Browser::add_NavigationCompleted(ICoreWebView2NavigationCompletedEventHandler* h, EventRegistrationToken* t) {
     if (OffThread()) return kWrongThread;
-    return closed_ ? kInvalidState : on_completed_.Add(h, t, next_token_++);
+    return Register(on_completed_, h, t);
 }
 HRESULT Browser::remove_NavigationCompleted(EventRegistrationToken t) {
     if (OffThread()) return kWrongThread;
-    return on_completed_.Remove(t);
+    return Unregister(on_completed_, t);
 }
 HRESULT Browser::add_PermissionRequested(ICoreWebView2PermissionRequestedEventHandler* h, EventRegistrationToken* t) {
     if (OffThread()) return kWrongThread;
-    return closed_ ? kInvalidState : on_permission_.Add(h, t, next_token_++);
+    return Register(on_permission_, h, t);
 }
 HRESULT Browser::remove_PermissionRequested(EventRegistrationToken t) {
     if (OffThread()) return kWrongThread;
-    return on_permission_.Remove(t);
+    return Unregister(on_permission_, t);
 }
 HRESULT Browser::add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* h, EventRegistrationToken* t) {
     if (OffThread()) return kWrongThread;
-    return closed_ ? kInvalidState : on_message_.Add(h, t, next_token_++);
+    return Register(on_message_, h, t);
 }
 HRESULT Browser::remove_WebMessageReceived(EventRegistrationToken t) {
     if (OffThread()) return kWrongThread;
-    return on_message_.Remove(t);
+    return Unregister(on_message_, t);
 }
 HRESULT Browser::add_NewWindowRequested(ICoreWebView2NewWindowRequestedEventHandler* h, EventRegistrationToken* t) {
     if (OffThread()) return kWrongThread;
-    return closed_ ? kInvalidState : on_new_window_.Add(h, t, next_token_++);
+    return Register(on_new_window_, h, t);
 }
 HRESULT Browser::remove_NewWindowRequested(EventRegistrationToken t) {
     if (OffThread()) return kWrongThread;
-    return on_new_window_.Remove(t);
+    return Unregister(on_new_window_, t);
 }
 
 // ------------------------------------------------------------ scripts and messages

@@ -63,7 +63,8 @@ using StandInRequestPermissionFn = BOOL (*)(int index, int kind);
 //    "clear_browsing_data_all","delete_all_cookies","move_focus",
 //    "new_window_handled":[...],"permission_states":[...],
 //    "navigation_starting":[{"uri","id","redirected"}],
-//    "navigation_completed":[{"id","success"}],"closed"}]}
+//    "navigation_completed":[{"id","success"}],"closed","controller_closed",
+//    "registrations","removed_registrations"}]}
 using StandInSnapshotFn = int (*)(char* buffer, int capacity);
 
 // Completions, events and fetches not yet delivered, across all threads.

@@ -97,6 +97,10 @@ HRESULT Controller::Close() {
     if (OffThread()) return kWrongThread;
     if (closed_) return S_OK;
     closed_ = true;
+    {
+        std::lock_guard<std::mutex> lock(StateLock());
+        browser_->record()->controller_closed = true;
+    }
     browser_->Close();
     return S_OK;
 }

@@ -76,6 +76,11 @@ struct BrowserRecord {
     Browser* live = nullptr;
     HWND pump = nullptr;
     bool closed = false;
+    // Close called on its controller (not just the controller let go).
+    bool controller_closed = false;
+    // Event handlers registered now, and registrations taken back.
+    int registrations = 0;
+    int removed_registrations = 0;
 
     std::vector<std::wstring> navigations;
     std::vector<std::wstring> document_scripts;

@@ -33,5 +33,7 @@ inline constexpr char kBlankPage[] = "about:blank";
 inline constexpr char kOffEngineThread[] = " called off the engine's thread: refused";
 inline constexpr char kCreationTimedOut[] = "the browser was not created within ";
 inline constexpr char kCreationTimedOutEnd[] = " ms: the engine goes on without one";
+inline constexpr char kRuntimeKeptLoaded[] =
+    "the runtime still holds the engine's handler: its libraries stay loaded";
 
 }  // namespace webview::detail::texts
