@@ -9,6 +9,7 @@
 #include <winhttp.h>
 
 #include <atomic>
+#include <iterator>
 #include <cwctype>
 #include <thread>
 
@@ -119,14 +120,17 @@ Browser::~Browser() {
 }
 
 bool Browser::Answers(REFIID iid) const {
+    // ids[n - 1] is ICoreWebView2_n (ids[0] the first interface).
     static const IID* const ids[] = {
         &IID_ICoreWebView2,    &IID_ICoreWebView2_2,  &IID_ICoreWebView2_3,  &IID_ICoreWebView2_4,
         &IID_ICoreWebView2_5,  &IID_ICoreWebView2_6,  &IID_ICoreWebView2_7,  &IID_ICoreWebView2_8,
         &IID_ICoreWebView2_9,  &IID_ICoreWebView2_10, &IID_ICoreWebView2_11, &IID_ICoreWebView2_12,
         &IID_ICoreWebView2_13,
     };
-    for (const IID* id : ids) {
-        if (iid == *id) return true;
+    // An older runtime has none of the newer interfaces.
+    const int level = CurrentHooks().webview_interface_level;
+    for (int n = 0; n < level && n < static_cast<int>(std::size(ids)); ++n) {
+        if (iid == *ids[n]) return true;
     }
     return false;
 }
@@ -554,6 +558,7 @@ HRESULT Browser::get_Environment(ICoreWebView2Environment** environment) {
 }
 
 HRESULT Browser::get_Profile(ICoreWebView2Profile** profile) {
+    if (CurrentHooks().webview_interface_level < 13) return E_NOINTERFACE;
     if (OffThread()) return kWrongThread;
     if (!profile) return E_POINTER;
     *profile = nullptr;

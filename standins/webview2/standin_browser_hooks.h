@@ -71,6 +71,11 @@ using StandInSnapshotFn = int (*)(char* buffer, int capacity);
 // Lets a test pump its loop until the stand-in has nothing left to say.
 using StandInPendingWorkFn = int (*)();
 
+// The newest ICoreWebView2_N the browser answers (default 13; get_Profile needs
+// 13) and whether its profile answers ICoreWebView2Profile2 (default TRUE), as
+// an older runtime has fewer of them.
+using StandInSetInterfaceLevelFn = void (*)(int webview_level, BOOL profile2);
+
 // While held, controller completions are kept instead of delivered, so a test
 // can let one arrive after the caller stopped waiting for it.
 using StandInHoldControllerCompletionsFn = void (*)(BOOL hold);
@@ -103,6 +108,7 @@ struct Hooks {
     StandInSnapshotFn Snapshot = nullptr;
     StandInPendingWorkFn PendingWork = nullptr;
     StandInHoldControllerCompletionsFn HoldControllerCompletions = nullptr;
+    StandInSetInterfaceLevelFn SetInterfaceLevel = nullptr;
     StandInReleaseHeldCompletionsFn ReleaseHeldCompletions = nullptr;
 
     explicit operator bool() const { return module != nullptr; }
@@ -165,6 +171,7 @@ inline Hooks LoadHooks(const wchar_t* module_path = nullptr) {
     find(h.Snapshot, "StandInSnapshot");
     find(h.PendingWork, "StandInPendingWork");
     find(h.HoldControllerCompletions, "StandInHoldControllerCompletions");
+    find(h.SetInterfaceLevel, "StandInSetInterfaceLevel");
     find(h.ReleaseHeldCompletions, "StandInReleaseHeldCompletions");
     if (!h.Reset || !h.Snapshot) h.module = nullptr;
     return h;

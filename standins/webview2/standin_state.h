@@ -39,6 +39,10 @@ struct Hooks {
     HRESULT execute_script_call_hr = S_OK;
     HRESULT capture_preview_call_hr = S_OK;
     bool hold_controller_completions = false;
+    // The newest ICoreWebView2_N the browser answers (1: only ICoreWebView2),
+    // and whether its profile answers ICoreWebView2Profile2.
+    int webview_interface_level = 13;
+    bool profile2 = true;
 };
 
 // A completion kept back by the hold hook, with the thread pump it belongs to.
