@@ -9,6 +9,7 @@
 #include <winhttp.h>
 
 #include <atomic>
+#include <iterator>
 #include <cwctype>
 #include <thread>
 
@@ -119,14 +120,17 @@ Browser::~Browser() {
 }
 
 bool Browser::Answers(REFIID iid) const {
+    // ids[n - 1] is ICoreWebView2_n (ids[0] the first interface).
     static const IID* const ids[] = {
         &IID_ICoreWebView2,    &IID_ICoreWebView2_2,  &IID_ICoreWebView2_3,  &IID_ICoreWebView2_4,
         &IID_ICoreWebView2_5,  &IID_ICoreWebView2_6,  &IID_ICoreWebView2_7,  &IID_ICoreWebView2_8,
         &IID_ICoreWebView2_9,  &IID_ICoreWebView2_10, &IID_ICoreWebView2_11, &IID_ICoreWebView2_12,
         &IID_ICoreWebView2_13,
     };
-    for (const IID* id : ids) {
-        if (iid == *id) return true;
+    // An older runtime has none of the newer interfaces.
+    const int level = CurrentHooks().webview_interface_level;
+    for (int n = 0; n < level && n < static_cast<int>(std::size(ids)); ++n) {
+        if (iid == *ids[n]) return true;
     }
     return false;
 }
@@ -152,6 +156,27 @@ void Browser::Post(std::function<void(Browser&)> work) {
     PostWork(pump_, [self, work = std::move(work)] {
         if (!self->closed_) work(*self.get());
     });
+}
+
+template <typename Handler>
+HRESULT Browser::Register(EventList<Handler>& list, Handler* handler, EventRegistrationToken* token) {
+    if (closed_) return kInvalidState;
+    const HRESULT hr = list.Add(handler, token, next_token_++);
+    if (SUCCEEDED(hr)) {
+        std::lock_guard<std::mutex> lock(StateLock());
+        ++record_->registrations;
+    }
+    return hr;
+}
+
+template <typename Handler>
+HRESULT Browser::Unregister(EventList<Handler>& list, EventRegistrationToken token) {
+    if (list.Remove(token)) {
+        std::lock_guard<std::mutex> lock(StateLock());
+        --record_->registrations;
+        ++record_->removed_registrations;
+    }
+    return S_OK;
 }
 
 // ------------------------------------------------------------ navigation
@@ -340,43 +365,43 @@ HRESULT Browser::get_DocumentTitle(LPWSTR* title) {
 
 HRESULT Browser::add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* h, EventRegistrationToken* t) {
     if (OffThread()) return kWrongThread;
-    return closed_ ? kInvalidState : on_starting_.Add(h, t, next_token_++);
+    return Register(on_starting_, h, t);
 }
 HRESULT Browser::remove_NavigationStarting(EventRegistrationToken t) {
     if (OffThread()) return kWrongThread;
-    return on_starting_.Remove(t);
+    return Unregister(on_starting_, t);
 }
 HRESULT Browser::add_NavigationCompleted(ICoreWebView2NavigationCompletedEventHandler* h, EventRegistrationToken* t) {
     if (OffThread()) return kWrongThread;
-    return closed_ ? kInvalidState : on_completed_.Add(h, t, next_token_++);
+    return Register(on_completed_, h, t);
 }
 HRESULT Browser::remove_NavigationCompleted(EventRegistrationToken t) {
     if (OffThread()) return kWrongThread;
-    return on_completed_.Remove(t);
+    return Unregister(on_completed_, t);
 }
 HRESULT Browser::add_PermissionRequested(ICoreWebView2PermissionRequestedEventHandler* h, EventRegistrationToken* t) {
     if (OffThread()) return kWrongThread;
-    return closed_ ? kInvalidState : on_permission_.Add(h, t, next_token_++);
+    return Register(on_permission_, h, t);
 }
 HRESULT Browser::remove_PermissionRequested(EventRegistrationToken t) {
     if (OffThread()) return kWrongThread;
-    return on_permission_.Remove(t);
+    return Unregister(on_permission_, t);
 }
 HRESULT Browser::add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* h, EventRegistrationToken* t) {
     if (OffThread()) return kWrongThread;
-    return closed_ ? kInvalidState : on_message_.Add(h, t, next_token_++);
+    return Register(on_message_, h, t);
 }
 HRESULT Browser::remove_WebMessageReceived(EventRegistrationToken t) {
     if (OffThread()) return kWrongThread;
-    return on_message_.Remove(t);
+    return Unregister(on_message_, t);
 }
 HRESULT Browser::add_NewWindowRequested(ICoreWebView2NewWindowRequestedEventHandler* h, EventRegistrationToken* t) {
     if (OffThread()) return kWrongThread;
-    return closed_ ? kInvalidState : on_new_window_.Add(h, t, next_token_++);
+    return Register(on_new_window_, h, t);
 }
 HRESULT Browser::remove_NewWindowRequested(EventRegistrationToken t) {
     if (OffThread()) return kWrongThread;
-    return on_new_window_.Remove(t);
+    return Unregister(on_new_window_, t);
 }
 
 // ------------------------------------------------------------ scripts and messages
@@ -533,6 +558,7 @@ HRESULT Browser::get_Environment(ICoreWebView2Environment** environment) {
 }
 
 HRESULT Browser::get_Profile(ICoreWebView2Profile** profile) {
+    if (CurrentHooks().webview_interface_level < 13) return E_NOINTERFACE;
     if (OffThread()) return kWrongThread;
     if (!profile) return E_POINTER;
     *profile = nullptr;

@@ -97,6 +97,10 @@ HRESULT Controller::Close() {
     if (OffThread()) return kWrongThread;
     if (closed_) return S_OK;
     closed_ = true;
+    {
+        std::lock_guard<std::mutex> lock(StateLock());
+        browser_->record()->controller_closed = true;
+    }
     browser_->Close();
     return S_OK;
 }
@@ -124,6 +128,8 @@ HRESULT Controller::get_DefaultBackgroundColor(COREWEBVIEW2_COLOR* color) {
 HRESULT Controller::put_DefaultBackgroundColor(COREWEBVIEW2_COLOR color) {
     if (OffThread()) return kWrongThread;
     if (closed_) return kInvalidState;
+    // Only opaque or fully transparent backgrounds are supported.
+    if (color.A != 0 && color.A != 255) return E_INVALIDARG;
     std::lock_guard<std::mutex> lock(StateLock());
     browser_->record()->background = color;
     return S_OK;

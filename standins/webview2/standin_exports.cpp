@@ -174,6 +174,13 @@ BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
     return TRUE;
 }
 
+void StandInSetInterfaceLevel(int webview_level, BOOL profile2) {
+    std::lock_guard<std::mutex> lock(StateLock());
+    Hooks& h = TheState().hooks;
+    h.webview_interface_level = webview_level;
+    h.profile2 = profile2 != FALSE;
+}
+
 void StandInHoldControllerCompletions(BOOL hold) {
     std::lock_guard<std::mutex> lock(StateLock());
     TheState().hooks.hold_controller_completions = hold != FALSE;

@@ -33,5 +33,11 @@ inline constexpr char kBlankPage[] = "about:blank";
 inline constexpr char kOffEngineThread[] = " called off the engine's thread: refused";
 inline constexpr char kCreationTimedOut[] = "the browser was not created within ";
 inline constexpr char kCreationTimedOutEnd[] = " ms: the engine goes on without one";
+// After these, the interface the runtime lacks or the refusal's HRESULT.
+inline constexpr char kCannotClearBrowsingData[] = "the browser runtime cannot clear browsing data: it lacks ";
+inline constexpr char kCannotClearCookies[] = "the browser runtime cannot delete cookies: it lacks ";
+inline constexpr char kBackgroundRefused[] = "the browser runtime refused the default background colour: ";
+inline constexpr char kRuntimeKeptLoaded[] =
+    "the runtime still holds the engine's handler: its libraries stay loaded";
 
 }  // namespace webview::detail::texts

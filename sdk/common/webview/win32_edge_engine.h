@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 namespace webview::detail {
 
@@ -76,6 +77,8 @@ public:
     ICoreWebView2Settings* settings = nullptr;
     webview2_com_handler* com_handler = nullptr;
     HMODULE loader_library = nullptr;
+    // The runtime's own library, as the registry path loaded it for each attempt.
+    std::vector<HMODULE> runtime_libraries;
     int dpi = 0;
     bool owns_window = false;
 };

@@ -22,6 +22,7 @@ struct ScriptedHandler {
             [this](ICoreWebView2Controller* c, ICoreWebView2*) {
                 ++created_calls;
                 created_controller = c;
+                return c != nullptr;
             },
             [this]() -> HRESULT {
                 const HRESULT hr = attempts < static_cast<int>(answers.size()) ? answers[attempts] : E_FAIL;
@@ -70,7 +71,7 @@ TEST(ComHandler, AnswersItsNineInterfacesWithOneCount) {
 TEST(ComHandler, LastReleaseDestroysItsFunctionObjects) {
     auto held = std::make_shared<int>(0);
     auto* handler = new webview2_com_handler(
-        nullptr, [held](const std::string&) {}, [held](ICoreWebView2Controller*, ICoreWebView2*) {},
+        nullptr, [held](const std::string&) {}, [held](ICoreWebView2Controller*, ICoreWebView2*) { return false; },
         [held] { return S_OK; });
     EXPECT_EQ(held.use_count(), 4);
     EXPECT_EQ(handler->AddRef(), 2u);

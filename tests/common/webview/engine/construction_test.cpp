@@ -73,6 +73,10 @@ TEST_F(Construction, WithTheLoaderGivesAConfiguredVisibleBrowser) {
     EXPECT_EQ(browser["visible"], true);
     const std::string startup = "window.external={invoke:s=>window.chrome.webview.postMessage(s)}";
     EXPECT_EQ(browser["document_scripts"], nlohmann::json::array({startup}));
+    // Its end: the five registrations taken back and the controller closed.
+    EXPECT_EQ(browser["removed_registrations"], 5);
+    EXPECT_EQ(browser["registrations"], 0);
+    EXPECT_EQ(browser["controller_closed"], true);
     // The engine let go of every runtime object it held.
     EXPECT_TRUE(WaitUntil([] { return Snapshot()["live_objects"] == 0; }, 5000)) << Snapshot().dump();
 }
@@ -227,6 +231,9 @@ TEST_F(Construction, ABrowserArrivingAfterConstructionGaveUpIsNotTaken) {
         }));
         EXPECT_FALSE(late_browser_taken);
         EXPECT_FALSE(quit_left) << "the quit message that ended the wait is consumed";
+        const nlohmann::json late = LatestBrowser();
+        EXPECT_EQ(late["controller_closed"], true) << "a browser nobody takes is closed";
+        EXPECT_EQ(late["registrations"], 0);
         EXPECT_TRUE(WaitUntil([] { return Snapshot()["live_objects"] == 0; })) << Snapshot().dump();
     }
 }
