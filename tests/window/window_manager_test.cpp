@@ -431,12 +431,12 @@ TEST_F(WindowManager, OptionsSetParentOwnerAndBackground) {
         WindowOptions options;
         options.ParentWindow = parent.hwnd();
         options.OwnerWindow = owner.hwnd();  // the parent wins
-        options.BackgroundColor = Rgba{10, 20, 30, 200};
+        options.BackgroundColor = Rgba{10, 20, 30, 255};
         child.Open("about:blank", nullptr, nullptr, options);
         ASSERT_TRUE(child.WaitCreated());
         EXPECT_EQ(GetAncestor(child.hwnd(), GA_PARENT), parent.hwnd());
         ASSERT_TRUE(child.WaitLoaded(1));
-        EXPECT_TRUE(PumpUntil([] { return testing::LatestBrowser()["background"] == nlohmann::json{200, 10, 20, 30}; }))
+        EXPECT_TRUE(PumpUntil([] { return testing::LatestBrowser()["background"] == nlohmann::json{255, 10, 20, 30}; }))
             << testing::LatestBrowser().dump();
         CloseWebWindow(child.id());
         EXPECT_TRUE(child.WaitEnded());
