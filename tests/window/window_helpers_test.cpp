@@ -40,6 +40,7 @@ TEST(Scaling, TruncatesTowardZeroBothWays) {
         {2560, 144, 3840, 1706},
         {1, 144, 1, 0},
         {0, 144, 0, 0},
+        {250, 0, 250, 250},  // a window that is gone reports 0: nothing is scaled
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DipsToPixels(c.value, c.dpi), c.to_pixels) << c.value << " at " << c.dpi;
@@ -192,6 +193,23 @@ TEST(CloseFilters, AFilterThatHandlesAMessageKeepsItFromTheWindow) {
     EXPECT_EQ(SendMessageW(w.hwnd(), WM_SYSCOMMAND, SC_MINIMIZE, 0), 0);
     SendMessageW(w.hwnd(), WM_CLOSE, 0, 0);
     EXPECT_EQ(w.seen(), (std::vector<std::string>{"close", "destroy"}));
+}
+
+// A second replacement on one window must not make the procedure its own
+// previous one (every message would recurse); both filters are asked.
+TEST(CloseFilters, ASecondSubclassAsksBothFiltersNewestFirst) {
+    RecordingWindow w;
+    HWND hwnd = w.hwnd();
+    subclassWindow(hwnd, [hwnd](HWND, UINT message, WPARAM, LPARAM) {
+        if (message == WM_SYSCOMMAND) testing::Record(hwnd, "older");
+        return false;
+    });
+    subclassWindow(hwnd, [hwnd](HWND, UINT message, WPARAM, LPARAM) {
+        if (message == WM_SYSCOMMAND) testing::Record(hwnd, "newer");
+        return false;
+    });
+    SendMessageW(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_EQ(w.seen(), (std::vector<std::string>{"newer", "older", "syscommand:F020"}));
 }
 
 TEST(ParentAndOwner, AreSetOnTheWindow) {
