@@ -164,6 +164,8 @@ TEST(WebViewDispatch, DestroyRacingDispatchesFromManyThreadsRunsOrFreesEveryItem
             auto token = std::make_shared<int>(0);
             std::atomic<int> ran{0};
             std::atomic<int> ran_elsewhere{0};
+            std::atomic<int> posted{0};
+            int posted_before_destroy = 0;
             std::atomic<bool> destroyed{false};
             std::atomic<bool> stop{false};
             Event made;
@@ -191,12 +193,15 @@ TEST(WebViewDispatch, DestroyRacingDispatchesFromManyThreadsRunsOrFreesEveryItem
                             ++ran;
                             if (GetCurrentThreadId() != engine_thread) ++ran_elsewhere;
                         });
+                        ++posted;
                         if (destroyed) ++after;
                     }
                 });
             }
             std::thread destroyer([&] {
+                WaitUntil([&] { return posted.load() >= 50; });
                 Sleep(static_cast<DWORD>(round % 3));
+                posted_before_destroy = posted.load();
                 if (how == How::kDispatched) {
                     WebView* v = view.get();
                     view->Dispatch([v] { v->Destroy(); });
@@ -212,7 +217,8 @@ TEST(WebViewDispatch, DestroyRacingDispatchesFromManyThreadsRunsOrFreesEveryItem
             owner.join();
 
             EXPECT_EQ(ran_elsewhere.load(), 0);
-            EXPECT_GT(ran.load(), 0);
+            // Work posted before the destruction began runs before the engine goes.
+            EXPECT_GE(ran.load(), posted_before_destroy);
             EXPECT_EQ(token.use_count(), 1) << "an item was neither run nor freed";
             EXPECT_EQ(PendingDispatchCount(), 0u);
             EXPECT_EQ(static_cast<edgeWebView&>(*view).Engine(), nullptr);
