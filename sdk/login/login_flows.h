@@ -25,7 +25,7 @@ struct LastLoginInfo {
 LastLoginInfo GetLastLoginRecordSync();
 
 // Removes a valid stored record, clears the current one and tells the observers.
-// Without callbacks nothing is reported; a failure is still logged.
+// Without callbacks nothing is reported.
 void LogoutUser(std::optional<Callbacks<bool>> cb);
 
 }  // namespace tavorn

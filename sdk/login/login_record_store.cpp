@@ -12,6 +12,7 @@
 #include "sdk/account/request.h"
 #include "sdk/account/service_texts.h"
 #include "sdk/common/log/log.h"
+#include "sdk/common/model/json_text.h"
 #include "sdk/login/flow_report.h"
 #include "sdk/login/login_clock.h"
 
@@ -79,15 +80,18 @@ void reportServerError(const ServerErrorString& text, Callbacks<LastLoginRecord>
 
 void saveLoginRecord(const KvStoreHandle& store, LastLoginRecord record, Callbacks<bool> cb) {
     auto report = MakeReport(std::move(cb));
-    std::string text;
+    Result<std::string> text = Failure(std::string(login_texts::kEncodeFailed));
     try {
-        text = RecordJsonText(record);
+        text = JsonText(nlohmann::ordered_json(record));
     } catch (const std::exception& e) {
-        log::E(login_texts::kLogTag, std::string(login_texts::kEncodeFailed) + e.what());
-        report->Fail(FromError(Failure(e.what())));
+        text = Failure(e.what());
+    }
+    if (!text) {
+        log::E(login_texts::kLogTag, std::string(login_texts::kEncodeFailed) + text.failure().Text());
+        report->Fail(FromError(text.failure()));
         return;
     }
-    store.SaveString(std::string(lastLoginRecordKey), std::move(text), [report](Status written) {
+    store.SaveString(std::string(lastLoginRecordKey), std::move(*text), [report](Status written) {
         if (written.ok()) {
             report->Succeed(true);
             return;

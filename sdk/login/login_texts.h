@@ -19,6 +19,8 @@ inline constexpr std::string_view kLogTag = log::kLogin;
 
 // Appended to -1 when an operation ended without reporting.
 inline constexpr std::string_view kNoReport = "the operation ended without a result";
+// What the redirect handler names its kind.
+inline constexpr std::string_view kHandlerKind = "token";
 // Module tag of the token check's answer line.
 inline constexpr std::string_view kTokenCheckTag = "TokenCheck";
 

@@ -30,7 +30,7 @@ void tokenRedirectHandler::HandleRedirect(const KvStoreHandle& store, std::strin
     }
 }
 
-std::string tokenRedirectHandler::Kind() const { return "token"; }
+std::string tokenRedirectHandler::Kind() const { return std::string(login_texts::kHandlerKind); }
 
 const RedirectHandler& SharedRedirectHandler() {
     // Never destroyed: nothing of the library runs at unload.

@@ -45,7 +45,7 @@ std::atomic<WindowId> g_last_id{0};
 // but each engine raises its events on its own window's thread, so the thread
 // tells whose event it is.
 struct ThreadWindow {
-    WindowId id = kNoWindow;
+    WindowId id = kNoWindow;  // until it is registered
     std::shared_ptr<WebView> view;
     bool open_new_windows_in_browser = false;
     bool destroyed = false;  // read and written on this thread only
@@ -94,7 +94,7 @@ void notifyLoaded(WindowId id) {
 // Ends this thread's engine once, whichever close comes first.
 void DestroyThreadWindow() {
     ThreadWindow* w = t_window;
-    if (w == nullptr || w->destroyed) return;
+    if (w == nullptr || w->destroyed || !w->view) return;
     w->destroyed = true;
     w->view->Destroy();
 }
@@ -115,9 +115,11 @@ void closeWindowById(WindowId id) {
 // After the loop: the registries forget the window, and an engine that no close
 // destroyed yet (the player closed the window) is released here, on its thread,
 // instead of by work dispatched to a loop that no longer runs.
-void endWindow(WindowId id) {
-    TakeWindow(id);
-    ForgetListeners(id);
+void endWindow(const ThreadWindow& self) {
+    if (self.id != kNoWindow) {
+        TakeWindow(self.id);
+        ForgetListeners(self.id);
+    }
     DestroyThreadWindow();
 }
 
@@ -170,32 +172,34 @@ void StyleAndPlace(HWND window, WindowRequest& request) {
 }
 
 // Makes the engine and its window on this thread; kNoWindow when there is none.
+// Whatever it made is in `self` for the clean-up, on every way out.
 WindowId createWebWindow(WindowRequest& request, ThreadWindow& self) {
-    std::shared_ptr<WebView> view = NewWebView(CurrentConfigOrDefault()->Debug, nullptr, nullptr);
+    self.view = NewWebView(CurrentConfigOrDefault()->Debug, nullptr, nullptr);
+    self.open_new_windows_in_browser = request.options.OpenNewWindowsInBrowser;
+    t_window = &self;
+    WebView* view = self.view.get();  // dispatched work runs on this thread, before the view goes
     HWND window = static_cast<HWND>(view->Window());
-    if (window == nullptr) {
-        // Without a runtime, or when construction gave up, the engine made nothing.
+    // Without a runtime the engine makes nothing; when its construction gave up
+    // it may have a window but no browser, which would show an empty page that
+    // no login can ever finish.
+    if (window == nullptr || view->Controller() == nullptr) {
         log::E(log::kWebView, window_texts::kNoEngine);
         return kNoWindow;
     }
     const WindowId id = ++g_last_id;
     self.id = id;
-    self.view = view;
-    self.open_new_windows_in_browser = request.options.OpenNewWindowsInBrowser;
-    t_window = &self;
     {
         Registries& s = State();
         std::lock_guard<std::mutex> hold(s.windows_lock);
-        s.windows[id] = view;
+        s.windows[id] = self.view;
     }
     log::D(log::kWebView, window_texts::kWindowCreated + std::to_string(id));
 
     view->SetNavigationStartingCallback(&OnNavigationStarting);
     view->SetNavigationCompletedCallback(&OnNavigationCompleted);
-    WebView* raw = view.get();  // dispatched work runs on this thread, before the view goes
-    raw->Dispatch([raw] { raw->SetNewWindowRequestedCallback(&OnNewWindowRequested); });
+    view->Dispatch([view] { view->SetNewWindowRequestedCallback(&OnNewWindowRequested); });
     if (const std::optional<Rgba> color = request.options.BackgroundColor) {
-        raw->Dispatch([raw, c = *color] { raw->SetDefaultBackgroundColor(c[3], c[0], c[1], c[2]); });
+        view->Dispatch([view, c = *color] { view->SetDefaultBackgroundColor(c[3], c[0], c[1], c[2]); });
     }
     view->Navigate(request.address);
     StyleAndPlace(window, request);
@@ -213,12 +217,20 @@ void Created(const WindowRequest& request, WindowId id) {
 
 void RunWindow(WindowRequest& request) {
     ThreadWindow self;
-    const WindowId id = createWebWindow(request, self);
-    Created(request, id);
-    if (id == kNoWindow) return;
-    self.view->Run();
-    endWindow(id);
+    WindowId id = kNoWindow;
+    try {
+        id = createWebWindow(request, self);
+        if (id != kNoWindow) {
+            Created(request, id);
+            self.view->Run();
+        }
+    } catch (...) {
+        // Ends the window like any other; a caller not yet told hears of none.
+    }
+    endWindow(self);
     t_window = nullptr;
+    // Told only once the engine is gone, so nothing of it outlives the answer.
+    if (id == kNoWindow) Created(request, kNoWindow);
 }
 
 }  // namespace

@@ -126,6 +126,9 @@ TEST_F(LoggingFixture, HostileAnswersLeaveNoSecretInTheFile) {
     for (const char* secret : {"TRUNCSECRET", "TRAILSECRET", "TRAIL2SECRET", "NESTSECRET", "ARRAYSECRET", "LISTSECRET",
                                "FORMSECRET", "LOCSECRET", "CLOCSECRET", "REDIRSECRET"})
         EXPECT_EQ(text.find(secret), std::string::npos) << secret << "\n" << text;
+    // The logged objects come from the library's one writer, with its escapes.
+    EXPECT_NE(text.find(R"(\u003chtml\u003e)"), std::string::npos) << text;
+    EXPECT_EQ(text.find("<html>"), std::string::npos) << text;
     // The body is logged as received, not rebuilt: its member order stays.
     EXPECT_NE(text.find(R"({\"open_id\":\"o1\",\"access_token\":\"******)"), std::string::npos) << text;
 }

@@ -52,6 +52,8 @@ TEST_F(RedirectTest, AddressesWithoutAUsableTokenFailBeforeAnyRequest) {
         {EndOfLogin("error=no+such%20thing"), 3000, table3000, false},
         {EndOfLogin("error=" + std::string(service::kRedirectUserBanValue) + "x"), 3000,
          std::string(service::kRedirectUserBanValue) + "x", false},
+        {EndOfLogin(std::string(service::kRedirectTokenParam) + "=&error=" + std::string(service::kRedirectUserBanValue)),
+         3006, StandardMessage(3006), false},
         {EndOfLogin("error="), 1006, t1006 + std::string(login_texts::kAddressMissingParam), true},
         {EndOfLogin("state=1"), 1006, t1006 + std::string(login_texts::kAddressMissingParam), true},
         {std::string(service::kEndOfLoginPrefix) + "done", 1006, t1006 + std::string(login_texts::kAddressMissingParam), true},
@@ -69,6 +71,8 @@ TEST_F(RedirectTest, AddressesWithoutAUsableTokenFailBeforeAnyRequest) {
         {EndOfLogin(std::string(service::kRedirectTokenParam) + "=%C0%AF"), 1006,
          t1006 + std::string(login_texts::kTokenNotUtf8), false},
     };
+    Secret("%FF%FEab");
+    Secret("%C0%AF");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
         KvStoreHandle store = Open();
@@ -121,6 +125,11 @@ TEST_F(RedirectTest, ATokenIsCheckedAndStoredWithTheAnswersFields) {
     EXPECT_EQ(text->rfind(R"({"login_platform":1,"last_inspect_time":1800000000,"token_ret":{"expiry_time":)", 0), 0u)
         << *text;
     EXPECT_EQ(text->find("refresh_token"), std::string::npos);
+
+    // The first of two token parameters is the one taken.
+    auto first = Redirect(EndOfLogin(TokenQuery(token) + "&" + TokenQuery("second")));
+    ASSERT_TRUE(first.value) << Describe(first.error);
+    EXPECT_EQ(first.value->TokenRet.AccessToken, token);
 }
 
 TEST_F(RedirectTest, TheTokenSentIsStoredWhateverTheAnswerCarries) {
@@ -161,6 +170,16 @@ TEST_F(RedirectTest, OddTokensAreStoredAndReadBackUnchanged) {
         ASSERT_TRUE(loaded.value) << Describe(loaded.error);
         EXPECT_EQ(loaded.value->TokenRet.AccessToken, token);
     }
+}
+
+// Longer than any request line the service reads: a clear failure, nothing stored.
+TEST_F(RedirectTest, ATokenTooLongToSendIsAClearError) {
+    const std::string token = std::string(70000, 'L') + "tail";
+    Secret(token.substr(0, 200));
+    auto got = Redirect(EndOfLogin(TokenQuery(token)));
+    ASSERT_TRUE(got.error);
+    EXPECT_EQ(got.error->ErrorCode(), 1005);
+    EXPECT_FALSE(StoredText());
 }
 
 TEST_F(RedirectTest, RefusalsFromTheTokenCheckWriteNothing) {
