@@ -43,7 +43,8 @@ TEST_F(ConcurrencyE2e, EachCallGetsOneResultOnItsOwnThreadWhileALoginRuns) {
 }
 
 TEST_F(ConcurrencyE2e, ARunOfLoginsLeavesNoThreadOrHandleBehind) {
-    auto settled = [] { return BrowserGone() && !FindLoginWindow(); };
+    // The stand-in browser fetches on threads of its own; they are done too.
+    auto settled = [] { return BrowserGone() && !FindLoginWindow() && Hooks().PendingWork() == 0; };
     // The first login loads what stays for the process (libraries, the desktop, the
     // shared HTTP session).
     LogIn();
@@ -62,13 +63,15 @@ TEST_F(ConcurrencyE2e, ARunOfLoginsLeavesNoThreadOrHandleBehind) {
     sdk_.RestoreLogin();
 
     // Window threads and close timers end shortly after their window; handles are
-    // counted only then, and seldom. The system's own connection and name caches may
-    // keep a few more under load; a handle left per login would exceed that.
-    constexpr size_t kSystemSlack = kLogins / 2;
-    EXPECT_TRUE(WaitFor([&] { return ThreadsOfThisProcess() <= threads; }));
-    for (int i = 0; i < 50 && HandlesOfThisProcess() > handles; ++i) Sleep(200);
+    // counted only then, and seldom. Under load the runtime may still hold the
+    // bookkeeping of a thread or two of the stand-in browser's fetches (a thread
+    // handle and two semaphores each) and one event made on a later login; a handle
+    // left per login would exceed that.
+    constexpr size_t kMadeOnce = 7;
+    EXPECT_TRUE(WaitFor([&] { return ThreadsOfThisProcess() <= threads && Hooks().PendingWork() == 0; }));
+    for (int i = 0; i < 50 && HandlesOfThisProcess() > handles + kMadeOnce; ++i) Sleep(200);
     EXPECT_EQ(ThreadsOfThisProcess(), threads);
-    EXPECT_LE(HandlesOfThisProcess(), handles + kSystemSlack);
+    EXPECT_LE(HandlesOfThisProcess(), handles + kMadeOnce);
 }
 
 }  // namespace
