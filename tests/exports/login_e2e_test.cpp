@@ -112,6 +112,19 @@ TEST_F(LoginE2e, ThePageErrorsAndTheTokenCheckFailures) {
     EXPECT_EQ(sdk_.GetLastLoginRecord().code, 3007);
 }
 
+TEST_F(LoginE2e, AStoreThatCannotBeOpenedAtTheEndIs3000) {
+    // A file where the store's folder would be.
+    WriteFile(folder_ + "\\E2e\\" + kAppId + "\\KV", "not a folder");
+    const Delivered d = sdk_.Login(1);
+    EXPECT_EQ(d.calls, 1);
+    EXPECT_EQ(d.code, 3000);
+    EXPECT_EQ(d.message.value_or("").rfind("error 3000: cannot open the login store, store folder unavailable", 0), 0u)
+        << *d.message;
+    EXPECT_EQ(d.token, std::nullopt);
+    EXPECT_EQ(TokenChecks(), 0);
+    EXPECT_TRUE(WaitFor([] { return BrowserGone(); })) << "the window still closes";
+}
+
 TEST_F(LoginE2e, ACheckThatGetsNoAnswerIs1005) {
     service_.SetBehaviour({{"secret", kSecret},
                            {"login_redirect", true},
