@@ -32,7 +32,7 @@ endforeach()
 
 # Engine tests find the stand-in browser runtime beside them.
 foreach(t test_webview test_webview_engine test_webview_ops test_webview_bridge test_webview_binding test_webview_standin
-          test_window)
+          test_window test_login)
   if(TARGET ${t})
     foreach(d standin_webview2_loader standin_webview2_runtime)
       if(TARGET ${d})
