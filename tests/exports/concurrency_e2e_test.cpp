@@ -51,7 +51,7 @@ TEST_F(ConcurrencyE2e, ARunOfLoginsLeavesNoThreadOrHandleBehind) {
     ASSERT_TRUE(WaitFor(settled));
     Sleep(200);
     const size_t threads = ThreadsOfThisProcess();
-    const size_t handles = HandlesOfThisProcess();
+    const size_t handles = HandlesBesideThreadBookkeeping();
 
     constexpr int kLogins = 10;
     for (int i = 0; i < kLogins; ++i) {
@@ -63,15 +63,14 @@ TEST_F(ConcurrencyE2e, ARunOfLoginsLeavesNoThreadOrHandleBehind) {
     sdk_.RestoreLogin();
 
     // Window threads and close timers end shortly after their window; handles are
-    // counted only then, and seldom. Under load the runtime may still hold the
-    // bookkeeping of a thread or two of the stand-in browser's fetches (a thread
-    // handle and two semaphores each) and one event made on a later login; a handle
-    // left per login would exceed that.
-    constexpr size_t kMadeOnce = 7;
+    // counted only then, and seldom. Under load the runtime still keeps an event or
+    // two for threads on their way out, and makes one once on a later login; a
+    // handle left per login would exceed that.
+    constexpr size_t kMadeOnce = 3;
     EXPECT_TRUE(WaitFor([&] { return ThreadsOfThisProcess() <= threads && Hooks().PendingWork() == 0; }));
-    for (int i = 0; i < 50 && HandlesOfThisProcess() > handles + kMadeOnce; ++i) Sleep(200);
+    for (int i = 0; i < 50 && HandlesBesideThreadBookkeeping() > handles + kMadeOnce; ++i) Sleep(200);
     EXPECT_EQ(ThreadsOfThisProcess(), threads);
-    EXPECT_LE(HandlesOfThisProcess(), handles + kMadeOnce);
+    EXPECT_LE(HandlesBesideThreadBookkeeping(), handles + kMadeOnce);
 }
 
 }  // namespace
