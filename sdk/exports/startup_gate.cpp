@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include "sdk/common/model/worker_thread.h"
-#include "sdk/exports/startup.h"
 
 namespace tavorn {
 namespace {
@@ -13,15 +12,14 @@ HANDLE g_ready = nullptr;
 
 }  // namespace
 
-bool StartInitialisation(void* module) {
-    (void)module;
+bool StartInitialisation(StartupWork startup) {
     g_ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (!g_ready) return false;
     // The worker holds the module while it runs, so an early FreeLibrary cannot unmap
     // code it is still executing.
-    return StartWorker([] {
+    return StartWorker([startup] {
         try {
-            RunStartup();
+            startup();
         } catch (...) {
             // A failed start-up still opens the gate; operations report their own failures.
         }
