@@ -43,6 +43,7 @@ endforeach()
 
 # The program that holds a key/value file from another process.
 include(${CMAKE_CURRENT_SOURCE_DIR}/store/kvfile/holder/holder.cmake OPTIONAL)
+include(${CMAKE_CURRENT_SOURCE_DIR}/store/exit/exit.cmake OPTIONAL)
 
 # The bridge's page scripts, run in Node.js against the native bridge.
 include(${CMAKE_CURRENT_SOURCE_DIR}/common/webview/bridge/node/node.cmake OPTIONAL)
