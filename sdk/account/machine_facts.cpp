@@ -5,7 +5,6 @@
 #include <iphlpapi.h>
 
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -75,11 +74,10 @@ std::optional<std::string> LookUpTokenUser() {
     return Narrow(domain) + "\\" + Narrow(name);
 }
 
-// The look-up answers once per process; a failure is remembered as well.
+// The look-up answers once per process; a failure is remembered as well. Never
+// destroyed: a worker may still collect facts while the process exits.
 const std::optional<std::string>& TokenUser() {
-    static std::once_flag once;
-    static std::optional<std::string> answer;
-    std::call_once(once, [] { answer = LookUpTokenUser(); });
+    static const auto& answer = *new std::optional<std::string>(LookUpTokenUser());
     return answer;
 }
 
