@@ -3,9 +3,6 @@
 // Usage: store_exit_host [READERS]: the sequence ends with READERS reads at once
 // (default 16), so that many workers are ending when main returns. Prints "ok" and
 // the value read.
-#include <windows.h>
-
-#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +36,6 @@ std::string Read(const KvStore& store) {
 
 int main(int argc, char** argv) {
     const int readers = argc > 1 ? std::atoi(argv[1]) : 16;
-    const int spinUs = argc > 2 ? std::atoi(argv[2]) : 0;
     auto config = std::make_shared<SdkConfig>();
     config->AppSecret = "exit-secret";
     config->AppId = "7";
@@ -77,13 +73,5 @@ int main(int argc, char** argv) {
     if (!same) return 6;
     std::printf("ok %s\n", after.c_str());
     std::fflush(stdout);
-    if (spinUs > 0) {
-        LARGE_INTEGER f, t0, t;
-        QueryPerformanceFrequency(&f);
-        QueryPerformanceCounter(&t0);
-        const long long until = t0.QuadPart + f.QuadPart * (GetCurrentProcessId() * 7919 % spinUs) / 1000000;
-        do QueryPerformanceCounter(&t);
-        while (t.QuadPart < until);
-    }
     return 0;
 }
