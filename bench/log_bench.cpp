@@ -8,6 +8,7 @@
 
 #include "bench/bench.h"
 #include "sdk/common/log/file_logger.h"
+#include "sdk/common/log/sampler.h"
 #include "sdk/common/model/wide_text.h"
 
 namespace {
@@ -66,6 +67,17 @@ void Run() {
           Measure(error_path, Preset::kProduction, kLines / 10, [&](auto& l, int i) {
               l.E(tavorn::log::kNetwork, text + " #" + std::to_string(i));
           }));
+
+    // The sampler alone: exact counts per message, its table bounded within a second.
+    tavorn::log::Sampler sampler;
+    const auto now = std::chrono::steady_clock::now();
+    constexpr int kSampled = 200000;
+    const auto sample_start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kSampled; ++i) sampler.Allow(tavorn::log::Level::kInfo, text + " #" + std::to_string(i % 8192), now);
+    Print("sampler alone, 8,192 distinct messages in one second", {SecondsSince(sample_start), kSampled});
+    const auto held = sampler.Held();
+    std::printf("  %-50s %10zu messages %8zu KiB of text (bound %zu, %zu KiB)\n", "sampler table after that", held.messages,
+                held.textBytes / 1024, tavorn::log::Sampler::kMaxMessages, tavorn::log::Sampler::kMaxTextBytes / 1024);
 
     for (const auto& path : {dev_path, prod_path, burst_path, error_path}) DeleteFileW(tavorn::Widen(path).c_str());
     RemoveDirectoryW(tavorn::Widen(folder).c_str());

@@ -20,7 +20,7 @@ tavorn_test_if_present(test_webview_bridge  common/webview/bridge  tavorn_webvie
 tavorn_test_if_present(test_webview_binding common/webview/binding tavorn_webview tavorn_webview_test_support FIXTURES standin)
 tavorn_test_if_present(test_webview_standin common/webview/standin tavorn_webview_test_support shlwapi ole32 user32)
 tavorn_test_if_present(test_window  window         tavorn_window)
-tavorn_test_if_present(test_login   login          tavorn_login)
+tavorn_test_if_present(test_login   login          tavorn_login FIXTURES standin)
 tavorn_test_if_present(test_exports exports        tavorn_exports)
 
 # Tests that load the real DLL (or run the host program on it) need them built first.

@@ -134,9 +134,8 @@ void CookieJar::Store(const UrlParts& url, std::string_view line, Time now) {
     if (eq == std::string_view::npos) return;
     Stored c;
     c.name = std::string(TrimBlanks(pair.substr(0, eq)));
-    std::string_view value = TrimBlanks(pair.substr(eq + 1));
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-    c.value = std::string(value);
+    // Kept as received, quotes included: the service gets back exactly what it set.
+    c.value = std::string(TrimBlanks(pair.substr(eq + 1)));
     if (c.name.empty()) return;
     for (unsigned char ch : c.name + c.value)
         if (ch < 0x20 || ch == 0x7f) return;

@@ -12,6 +12,7 @@
 #include "sdk/account/log_mask.h"
 #include "sdk/account/net_errors.h"
 #include "sdk/account/text_format.h"
+#include "sdk/common/model/json_text.h"
 #include "sdk/common/model/url_parts.h"
 #include "sdk/common/config/sdk_config.h"
 #include "sdk/common/log/log.h"
@@ -19,8 +20,10 @@
 namespace tavorn {
 namespace {
 
+// The logged objects hold texts and integers only, so writing them cannot fail.
 std::string Json(const nlohmann::json& value) {
-    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    auto text = JsonText(value);
+    return text ? std::move(*text) : text.failure().Text();
 }
 
 }  // namespace

@@ -15,11 +15,8 @@ ParamValue ParamFromJson(const nlohmann::ordered_json& value) {
             return value.get<bool>();
         case T::number_integer:
             return static_cast<long long>(value.get<std::int64_t>());
-        case T::number_unsigned: {
-            auto u = value.get<std::uint64_t>();
-            if (u <= static_cast<std::uint64_t>(INT64_MAX)) return static_cast<long long>(u);
-            return static_cast<double>(u);
-        }
+        case T::number_unsigned:
+            return static_cast<unsigned long long>(value.get<std::uint64_t>());
         case T::number_float:
             return value.get<double>();
         case T::string:
@@ -50,7 +47,7 @@ std::string ParamDefaultText(const ParamValue& value) {
                 return x;
             } else if constexpr (std::is_same_v<X, bool>) {
                 return x ? "true" : "false";
-            } else if constexpr (std::is_same_v<X, std::int64_t>) {
+            } else if constexpr (std::is_same_v<X, std::int64_t> || std::is_same_v<X, std::uint64_t>) {
                 return std::to_string(x);
             } else if constexpr (std::is_same_v<X, double> || std::is_same_v<X, float>) {
                 // Infinities and NaN have no JSON form; their plain names serve here.

@@ -22,7 +22,7 @@ using ParamRecord = std::vector<std::pair<std::string, ParamValue>>;
 using Params = std::map<std::string, ParamValue>;
 
 struct ParamValue {
-    using Storage = std::variant<std::nullptr_t, std::string, bool, std::int64_t, double, float,
+    using Storage = std::variant<std::nullptr_t, std::string, bool, std::int64_t, std::uint64_t, double, float,
                                  std::vector<std::string>, ParamList, ParamRecord>;
     Storage v;
 
@@ -34,6 +34,9 @@ struct ParamValue {
     ParamValue(int i) : v(static_cast<std::int64_t>(i)) {}            // NOLINT
     ParamValue(long i) : v(static_cast<std::int64_t>(i)) {}           // NOLINT
     ParamValue(long long i) : v(static_cast<std::int64_t>(i)) {}      // NOLINT
+    ParamValue(unsigned u) : v(static_cast<std::uint64_t>(u)) {}               // NOLINT
+    ParamValue(unsigned long u) : v(static_cast<std::uint64_t>(u)) {}          // NOLINT
+    ParamValue(unsigned long long u) : v(static_cast<std::uint64_t>(u)) {}     // NOLINT
     ParamValue(double d) : v(d) {}                                    // NOLINT
     ParamValue(float f) : v(f) {}                                     // NOLINT
     ParamValue(std::vector<std::string> l) : v(std::move(l)) {}       // NOLINT
@@ -42,8 +45,7 @@ struct ParamValue {
 };
 
 // A JSON value as a parameter: objects become records in their member order (so an
-// ordered_json record keeps its field order), arrays lists, unsigned numbers above
-// the signed range their nearest double.
+// ordered_json record keeps its field order), arrays lists; unsigned numbers stay exact.
 ParamValue ParamFromJson(const nlohmann::ordered_json& value);
 
 // The value's text in a query string or form body (the caller expands lists and

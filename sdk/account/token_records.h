@@ -11,6 +11,7 @@
 
 #include "sdk/account/record_fields.h"
 #include "sdk/common/errors/sdk_error.h"
+#include "sdk/common/model/json_text.h"
 #include "sdk/common/model/platform.h"
 
 namespace tavorn {
@@ -31,6 +32,8 @@ struct TokenResult {
     bool IsValid() const;
     // The same test against `nowUnixSeconds`.
     bool IsValidAt(std::int64_t nowUnixSeconds) const;
+
+    bool operator==(const TokenResult&) const = default;
 };
 
 struct LoginSuccessInfo {
@@ -39,12 +42,16 @@ struct LoginSuccessInfo {
     ::tavorn::Platform PrimaryPlatform = 0;
     std::string OpenId;
     std::string Token;
+
+    bool operator==(const LoginSuccessInfo&) const = default;
 };
 
 struct SessionTokens {
     std::string TvxSessionToken;
     std::string GameAuthToken;
     std::uint64_t QmrUid = 0;
+
+    bool operator==(const SessionTokens&) const = default;
 };
 
 // What a session exchange reports; no JSON form.
@@ -59,6 +66,8 @@ struct LastLoginRecord {
     ::tavorn::Platform LoginPlatform = 0;
     std::int64_t LastInspectTime = 0;
     TokenResult TokenRet;
+
+    bool operator==(const LastLoginRecord&) const = default;
 };
 
 // The login information a flow reports for a last-login record.
@@ -156,12 +165,10 @@ void from_json(const Json& j, LastLoginRecord& r) {
     record_fields::Read(j, "token_ret", r.TokenRet);
 }
 
-// The record's JSON text with its members in field order.
+// The record's JSON text with its members in field order, through the one writer.
 template <class Record>
 std::string RecordJsonText(const Record& record) {
-    nlohmann::ordered_json j;
-    to_json(j, record);
-    return j.dump();
+    return ToJsonText(record);
 }
 
 }  // namespace tavorn

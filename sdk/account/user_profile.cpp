@@ -7,6 +7,7 @@
 #include "sdk/account/api_host.h"
 #include "sdk/account/api_result.h"
 #include "sdk/account/async_request.h"
+#include "sdk/account/log_mask.h"
 #include "sdk/account/login_record.h"
 #include "sdk/account/request.h"
 #include "sdk/account/service_texts.h"
@@ -41,7 +42,7 @@ void requestUserProfile(std::string accessToken, Callbacks<UserProfile> callback
             GetResult<UserProfile>(
                 result,
                 [cb, &body](UserProfile profile) {
-                    log::I(account_texts::kProfileLogTag, std::string(account_texts::kProfileAnswer) + body);
+                    log::I(account_texts::kProfileLogTag, std::string(account_texts::kProfileAnswer) + MaskBody(body));
                     if (cb->OnSuccess) cb->OnSuccess(std::move(profile));
                 },
                 [cb](Failure failure) {

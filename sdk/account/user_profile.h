@@ -17,6 +17,8 @@ struct UserProfile {
     std::int64_t Platform = 0;
     std::string Nickname;
     std::string Icon;
+
+    bool operator==(const UserProfile&) const = default;
 };
 
 template <class Json>

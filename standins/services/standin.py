@@ -546,6 +546,7 @@ class ServiceHandler(http.server.BaseHTTPRequestHandler):
             if "application/json" not in self.headers.get("Content-Type", "") or req is None \
                     or not isinstance(req.get(T["kAppIdParam"]), int) \
                     or not isinstance(req.get(T["kExchangeCodeParam"]), str) \
+                    or not req[T["kExchangeCodeParam"]] \
                     or not isinstance(req.get(T["kExchangeDeviceIdParam"]), str):
                 self.answer_json(400, {"error": "invalid_request"})
                 return

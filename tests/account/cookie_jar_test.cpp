@@ -122,8 +122,33 @@ TEST_F(JarFixture, ReplacementKeepsOnePerNameDomainPath) {
 
 TEST_F(JarFixture, MalformedLinesAreIgnored) {
     for (const char* line : {"", "novalue", "=1", "a=\x01"}) Set("https://h.test/", line);
-    Set("https://h.test/", "q=\"quoted\"");
-    EXPECT_EQ(Sent("https://h.test/"), "q=quoted");
+    EXPECT_EQ(Sent("https://h.test/"), "");
+}
+
+// A value in double quotes goes back as it came, quotes and all; only the blanks
+// around it are trimmed.
+TEST_F(JarFixture, QuotedValuesAreSentAsSet) {
+    const struct {
+        const char* line;
+        const char* sent;
+    } cases[] = {
+        {"foo=\"bar\"", "foo=\"bar\""},
+        {"foo= \t\"bar\" \t", "foo=\"bar\""},
+        {"foo=\"a b  c\"", "foo=\"a b  c\""},
+        {"foo=\" padded \"", "foo=\" padded \""},
+        {"foo=\"a=b\"", "foo=\"a=b\""},
+        {"foo=\"a, b=c\"", "foo=\"a, b=c\""},
+        {"foo=\"bar\"; Path=/; Secure; HttpOnly", "foo=\"bar\""},
+        {"foo=\"bar\";Max-Age=60", "foo=\"bar\""},
+        {"foo=\"\"", "foo=\"\""},
+        {"foo=\"", "foo=\""},
+        {"foo=\"open", "foo=\"open"},
+        {"foo=\"a;b\"", "foo=\"a"},  // the first semicolon ends the value, quotes or not
+    };
+    for (const auto& c : cases) {
+        Set("https://h.test/", c.line);
+        EXPECT_EQ(Sent("https://h.test/"), c.sent) << c.line;
+    }
 }
 
 TEST(CookieDateTest, Formats) {

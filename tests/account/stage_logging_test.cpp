@@ -124,6 +124,42 @@ TEST_F(LoggingFixture, SwitchToTheBackupHostWritesOneLine) {
     EXPECT_EQ(Occurrences(text, "] answer "), 1) << text;
 }
 
+// Answers a service might give that a simple parser would not see through; none of
+// their secrets may reach the log file.
+TEST_F(LoggingFixture, HostileAnswersLeaveNoSecretInTheFile) {
+    auto service = StandIn::Spawn("{}");
+    const std::string base = service.Base();
+    const nlohmann::json rules = {
+        {{"path", "v1/truncated"}, {"status", 200}, {"body", R"({"open_id":"o1","access_token":"TRUNCSECRET)"}},
+        {{"path", "v1/trailing"}, {"status", 200}, {"body", R"({"token":"TRAILSECRET"} <html>{"refresh_token":"TRAIL2SECRET"})"}},
+        {{"path", "v1/nested"}, {"status", 200}, {"body", R"({"data":{"x":{"game_auth_token":"NESTSECRET"}}})"}},
+        {{"path", "v1/array"}, {"status", 200}, {"body", R"({"list":[{"access_token":"ARRAYSECRET"}],"tokens":["LISTSECRET"]})"}},
+        {{"path", "v1/form"}, {"status", 200}, {"body", "ok=1&access_token=FORMSECRET"}},
+        {{"path", "v1/located"}, {"status", 201}, {"body", ""},
+         {"headers", {{"Location", base + "/v1/new?token=LOCSECRET"}, {"Content-Location", "/v1/c?access_token=CLOCSECRET"}}}},
+        {{"path", "v1/redirect"}, {"redirect_to", base + "/v1/landing?app_id=1&access_token=REDIRSECRET"}},
+    };
+    service.SetBehaviour({{"rules", rules}});
+    for (const char* path : {"truncated", "trailing", "nested", "array", "form", "located", "redirect"}) {
+        HttpRequest r;
+        r.method = "GET";
+        r.url = base + "/v1/" + path;
+        ASSERT_TRUE(client->Do(r, RequestContext{}).ok()) << path;
+    }
+    EXPECT_EQ(service.Count("v1/landing"), 1);  // the redirect was followed, and logged
+
+    const std::string text = LogText();
+    EXPECT_EQ(Occurrences(text, "] answer "), 8) << text;
+    for (const char* secret : {"TRUNCSECRET", "TRAILSECRET", "TRAIL2SECRET", "NESTSECRET", "ARRAYSECRET", "LISTSECRET",
+                               "FORMSECRET", "LOCSECRET", "CLOCSECRET", "REDIRSECRET"})
+        EXPECT_EQ(text.find(secret), std::string::npos) << secret << "\n" << text;
+    // The logged objects come from the library's one writer, with its escapes.
+    EXPECT_NE(text.find(R"(\u003chtml\u003e)"), std::string::npos) << text;
+    EXPECT_EQ(text.find("<html>"), std::string::npos) << text;
+    // The body is logged as received, not rebuilt: its member order stays.
+    EXPECT_NE(text.find(R"({\"open_id\":\"o1\",\"access_token\":\"******)"), std::string::npos) << text;
+}
+
 TEST(LoggingOffTest, NothingWrittenWithoutDebug) {
     auto config = std::make_shared<SdkConfig>();
     config->EnvType = kEnvTest;

@@ -5,6 +5,7 @@
 
 #include "sdk/account/login_record.h"
 #include "sdk/account/token_records.h"
+#include "sdk/account/user_profile.h"
 
 namespace tavorn {
 namespace {
@@ -66,6 +67,43 @@ TEST(TokenRecordJson, ReadsBackWhatItWrites) {
     EXPECT_FALSE(partial.Scope.has_value());
     EXPECT_EQ(partial.ExpiryTime, 0);
     EXPECT_EQ(nlohmann::json(nullptr).get<TokenResult>().AccessToken, "");
+}
+
+// Texts a service or an address may hand over: characters the writer escapes and
+// numbers at their type's limits.
+const std::string kAwkward = "<a&b>\u2028\u2029\"\\\x01\t\xc3\xa9";
+
+template <class Record>
+void ExpectReadBackEqual(const Record& record, const char* name) {
+    const std::string text = RecordJsonText(record);
+    for (const char* raw : {"<", ">", "&", "\u2028", "\u2029"})
+        EXPECT_EQ(text.find(raw), std::string::npos) << name << ": " << text;
+    const auto back = nlohmann::ordered_json::parse(text).get<Record>();
+    EXPECT_TRUE(back == record) << name << ": " << text;
+}
+
+TEST(TokenRecordJson, EveryRecordReadsBackEqual) {
+    TokenResult token = FullToken();
+    token.OpenId = kAwkward;
+    token.AccessToken = kAwkward;
+    token.ExpiryTime = INT64_MAX;
+    token.CreateTime = INT64_MIN;
+    token.Scope = std::vector<std::string>{kAwkward, ""};
+    ExpectReadBackEqual(token, "token record");
+    ExpectReadBackEqual(LoginSuccessInfo{1, 2, 3, kAwkward, kAwkward}, "login information");
+    ExpectReadBackEqual(SessionTokens{kAwkward, kAwkward, 18446744073709551615ull}, "session tokens");
+    ExpectReadBackEqual(LastLoginRecord{1, 1700000001, token}, "last login record");
+    ExpectReadBackEqual(UserProfile{18446744073709551615ull, kAwkward, -1, 3, 1, kAwkward, kAwkward}, "profile");
+}
+
+TEST(TokenRecordJson, InvalidUtf8IsWrittenAsReplacementCharacters) {
+    // A token taken from an address can hold any bytes; the record is still written.
+    LastLoginRecord record{1, 5, FullToken()};
+    record.TokenRet.AccessToken = "ab\xff\xc3";
+    const std::string text = RecordJsonText(record);
+    EXPECT_NE(text.find(R"("access_token":"ab\ufffd\ufffd")"), std::string::npos) << text;
+    EXPECT_EQ(nlohmann::json::parse(text).get<LastLoginRecord>().TokenRet.AccessToken,
+              "ab\xef\xbf\xbd\xef\xbf\xbd");
 }
 
 TEST(TokenRecordJson, WrongTypesAndRangesAreDecodingErrors) {

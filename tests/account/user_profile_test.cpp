@@ -135,6 +135,8 @@ TEST_F(UserProfileTest, EachOutcomeWritesOneUserLine) {
     log::InitLogging();
     ASSERT_TRUE(log::Enabled());
 
+    // An answer that echoes a credential: the logged body has it masked.
+    service_.SetBehaviour({{"profile", {{"access_token", "ECHOEDSECRET"}}}});
     SetCurrent(service_.IssueToken(), UnixSecondsNow() + 3600);
     ASSERT_TRUE(Fetch().profile);
     service_.SetBehaviour({{"rules",
@@ -159,6 +161,7 @@ TEST_F(UserProfileTest, EachOutcomeWritesOneUserLine) {
     EXPECT_NE(answers[0][log::texts::kMessageKey].get<std::string>().find("Player One"), std::string::npos);
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0][log::texts::kLevelKey], log::texts::kErrorLower);
+    EXPECT_EQ(testing::ReadFile(*path).find("ECHOEDSECRET"), std::string::npos);
 }
 
 }  // namespace

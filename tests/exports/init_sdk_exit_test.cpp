@@ -38,6 +38,13 @@ const ExitCase kExitCases[] = {
     {"empty folder", {"--folder", ""}, texts::kEmptyDataFolderName},
     {"bad device host", {"--device-host", "https://device.example.test/path"}, texts::kBadDeviceApiHost},
     {"bad account host", {"--account-host", "user@account.example.test"}, texts::kBadAccountApiHost},
+    {"port 0", {"--device-host", "device.example.test:0"}, texts::kBadDeviceApiHost},
+    {"port 65536", {"--account-host", "https://account.example.test:65536"}, texts::kBadAccountApiHost},
+    {"port 99999", {"--device-host", "127.0.0.1:99999"}, texts::kBadDeviceApiHost},
+    {"app_id climbing out", {"--app-id", "..\\..\\x"}, texts::kBadAppId},
+    {"app_id a device", {"--app-id", "NUL"}, texts::kBadAppId},
+    {"folder climbing out", {"--folder", ".."}, texts::kBadDataFolderName},
+    {"folder with a drive", {"--folder", "C:x"}, texts::kBadDataFolderName},
     // Only the first failing check is reported.
     {"empty folder and app_id", {"--folder", "", "--app-id", ""}, texts::kEmptyAppId},
     {"empty secret and bad hosts", {"--secret", "", "--device-host", "a b", "--account-host", "a b"},

@@ -7,6 +7,7 @@
 
 #include "sdk/common/config/config_texts.h"
 #include "sdk/common/config/sdk_config.h"
+#include "sdk/common/model/ascii_text.h"
 #include "sdk/common/model/wide_text.h"
 
 namespace tavorn {
@@ -90,6 +91,26 @@ Result<std::string> Folder(const std::wstring& wide_path) {
 }
 
 }  // namespace
+
+bool IsSinglePathComponent(std::string_view name) {
+    if (name.empty()) return false;
+    if (name.find_first_of("\\/:") != std::string_view::npos) return false;
+    // Windows drops trailing dots and spaces, so ". ." or "..." would name the parent.
+    if (name.find_first_not_of(". ") == std::string_view::npos) return false;
+    // A device name opens the device, also with an extension or trailing spaces.
+    std::string_view stem = name.substr(0, name.find('.'));
+    while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
+    const std::string lower = AsciiLower(stem);
+    for (std::string_view device : {"con", "prn", "aux", "nul", "conin$", "conout$"})
+        if (lower == device) return false;
+    if (lower.size() >= 4 && (lower.starts_with("com") || lower.starts_with("lpt"))) {
+        const std::string_view number = std::string_view(lower).substr(3);
+        if ((number.size() == 1 && number[0] >= '1' && number[0] <= '9') || number == "\xc2\xb9" ||
+            number == "\xc2\xb2" || number == "\xc2\xb3")
+            return false;
+    }
+    return true;
+}
 
 Result<std::string> DataDir(std::string_view folder) {
     auto base = BaseFolder();

@@ -5,6 +5,7 @@
 
 #include "sdk/common/config/config_fatal.h"
 #include "sdk/common/config/config_texts.h"
+#include "sdk/common/config/data_dir.h"
 #include "sdk/common/config/host_pattern.h"
 
 namespace tavorn {
@@ -28,10 +29,13 @@ std::shared_ptr<const SdkConfig> ConvertConfig(const sdk_config* config) {
 
     const std::string_view app_id = Text(config->app_id);
     if (app_id.empty()) EndProcessForInvalidConfig(config_texts::kEmptyAppId);
+    // Both names become folders of the data path: one folder each, never a way out.
+    if (!IsSinglePathComponent(app_id)) EndProcessForInvalidConfig(config_texts::kBadAppId);
     const std::string_view app_secret = Text(config->app_secret);
     if (app_secret.empty()) EndProcessForInvalidConfig(config_texts::kEmptyAppSecret);
     const std::string_view data_folder_name = Text(config->data_folder_name);
     if (data_folder_name.empty()) EndProcessForInvalidConfig(config_texts::kEmptyDataFolderName);
+    if (!IsSinglePathComponent(data_folder_name)) EndProcessForInvalidConfig(config_texts::kBadDataFolderName);
 
     const std::string_view device_host = Text(config->device_api_host);
     const std::string_view account_host = Text(config->account_api_host);

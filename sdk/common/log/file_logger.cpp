@@ -124,19 +124,6 @@ class FileLogger final : public Logger {
 public:
     FileLogger(std::shared_ptr<spdlog::logger> logger, Preset preset) : logger_(std::move(logger)), preset_(preset) {}
 
-    void D(std::string_view tag, std::string_view message) override {
-        Write(Level::kDebug, tag, message, std::source_location::current());
-    }
-    void E(std::string_view tag, std::string_view message) override {
-        Write(Level::kError, tag, message, std::source_location::current());
-    }
-    void I(std::string_view tag, std::string_view message) override {
-        Write(Level::kInfo, tag, message, std::source_location::current());
-    }
-    void W(std::string_view tag, std::string_view message) override {
-        Write(Level::kWarn, tag, message, std::source_location::current());
-    }
-
     void Write(Level level, std::string_view tag, std::string_view message,
                const std::source_location& caller) override {
         if (preset_ == Preset::kProduction && level == Level::kDebug) return;

@@ -31,15 +31,6 @@ void WriteAll(Level level, std::string_view tag, std::string_view message, const
 
 }  // namespace
 
-void Logger::Write(Level level, std::string_view tag, std::string_view message, const std::source_location&) {
-    switch (level) {
-        case Level::kDebug: D(tag, message); break;
-        case Level::kInfo: I(tag, message); break;
-        case Level::kWarn: W(tag, message); break;
-        case Level::kError: E(tag, message); break;
-    }
-}
-
 void InitLogging() {
     try {
         std::call_once(g_init_once, [] {

@@ -16,16 +16,32 @@ inline constexpr std::string_view kUser32 = "user32";
 
 enum class Level { kDebug, kInfo, kWarn, kError };
 
+// Every line's caller field is the source position of the call into logging: the
+// library's own call site that wrote the line, never a position inside the logger.
+// Each entry point (the four level operations, Write, and the free functions below)
+// takes that position as a defaulted argument, so all of them record the same kind.
 class Logger {
 public:
     virtual ~Logger() = default;
-    virtual void D(std::string_view tag, std::string_view message) = 0;
-    virtual void E(std::string_view tag, std::string_view message) = 0;
-    virtual void I(std::string_view tag, std::string_view message) = 0;
-    virtual void W(std::string_view tag, std::string_view message) = 0;
-    // One line that names the caller's source position; by default the level operation.
+    void D(std::string_view tag, std::string_view message,
+           const std::source_location& caller = std::source_location::current()) {
+        Write(Level::kDebug, tag, message, caller);
+    }
+    void E(std::string_view tag, std::string_view message,
+           const std::source_location& caller = std::source_location::current()) {
+        Write(Level::kError, tag, message, caller);
+    }
+    void I(std::string_view tag, std::string_view message,
+           const std::source_location& caller = std::source_location::current()) {
+        Write(Level::kInfo, tag, message, caller);
+    }
+    void W(std::string_view tag, std::string_view message,
+           const std::source_location& caller = std::source_location::current()) {
+        Write(Level::kWarn, tag, message, caller);
+    }
+    // One line at `level` naming `caller`.
     virtual void Write(Level level, std::string_view tag, std::string_view message,
-                       const std::source_location& caller);
+                       const std::source_location& caller) = 0;
 };
 
 // Sets up the file logger once per process; silent on failure.

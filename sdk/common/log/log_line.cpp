@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "sdk/common/log/log_texts.h"
-#include "sdk/common/model/utf8.h"
+#include "sdk/common/model/json_text.h"
 
 namespace tavorn::log {
 namespace {
@@ -21,12 +21,6 @@ std::string_view LevelText(Preset preset, Level level) {
     return upper ? texts::kErrorUpper : texts::kErrorLower;
 }
 
-void AppendHexEscape(unsigned value, std::string& out) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "\\u%04x", value);
-    out += buf;
-}
-
 void AppendSeconds(std::chrono::system_clock::time_point time, std::string& out) {
     const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
     const double seconds = static_cast<double>(nanos) / 1e9;
@@ -36,7 +30,7 @@ void AppendSeconds(std::chrono::system_clock::time_point time, std::string& out)
 }
 
 void AppendKey(std::string_view key, std::string& out) {
-    AppendJsonString(key, out);
+    AppendJsonString(out, key);
     out += ':';
 }
 
@@ -64,46 +58,6 @@ std::string ShortCaller(std::string_view file, unsigned line) {
 bool WantsStack(Preset preset, Level level) {
     if (level == Level::kError) return true;
     return preset == Preset::kDevelopment && level == Level::kWarn;
-}
-
-void AppendJsonString(std::string_view text, std::string& out) {
-    out += '"';
-    size_t i = 0;
-    while (i < text.size()) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80) {
-            unsigned code = 0;
-            const size_t length = Utf8SequenceLength(text, i, &code);
-            if (length == 0) {
-                out += "\\ufffd";
-                ++i;
-                continue;
-            }
-            // Some readers take these two as line breaks.
-            if (code == 0x2028 || code == 0x2029)
-                AppendHexEscape(code, out);
-            else
-                out += text.substr(i, length);
-            i += length;
-            continue;
-        }
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            default:
-                if (c < 0x20 || c == 0x7F)
-                    AppendHexEscape(c, out);
-                else
-                    out += static_cast<char>(c);
-        }
-        ++i;
-    }
-    out += '"';
 }
 
 std::string LocalIsoTime(std::chrono::system_clock::time_point time) {
@@ -152,22 +106,22 @@ void AppendLine(Preset preset, const LineFields& fields, std::string& out) {
     }
     out += '{';
     AppendKey(texts::kLevelKey, out);
-    AppendJsonString(LevelText(preset, fields.level), out);
+    AppendJsonString(out, LevelText(preset, fields.level));
     out += ',';
     AppendKey(texts::kTimeKey, out);
     AppendSeconds(fields.time, out);
     if (!fields.caller.empty()) {
         out += ',';
         AppendKey(texts::kCallerKey, out);
-        AppendJsonString(fields.caller, out);
+        AppendJsonString(out, fields.caller);
     }
     out += ',';
     AppendKey(texts::kMessageKey, out);
-    AppendJsonString(fields.message, out);
+    AppendJsonString(out, fields.message);
     if (!fields.stack.empty()) {
         out += ',';
         AppendKey(texts::kStackKey, out);
-        AppendJsonString(fields.stack, out);
+        AppendJsonString(out, fields.stack);
     }
     out += "}\n";
 }

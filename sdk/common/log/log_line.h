@@ -32,10 +32,6 @@ bool WantsStack(Preset preset, Level level);
 // Appends the whole line with its line feed (and, in development, the stack lines).
 void AppendLine(Preset preset, const LineFields& fields, std::string& out);
 
-// Appends `text` as a JSON string with its quotes. Invalid UTF-8 becomes U+FFFD and
-// every control character is escaped, so the result never spans two lines.
-void AppendJsonString(std::string_view text, std::string& out);
-
 // Local time "2024-05-01T13:04:05.123+0200".
 std::string LocalIsoTime(std::chrono::system_clock::time_point time);
 

@@ -116,6 +116,24 @@ TEST(DataDir, ManyThreadsCreatingTheSameFolderAllSucceed) {
     EXPECT_EQ(failures.load(), 0);
 }
 
+// The data folder's two names come from the host; each must stay one folder.
+TEST(SinglePathComponent, RefusesEveryWayOutOfTheParent) {
+    const struct {
+        const char* name;
+        bool single;
+    } cases[] = {
+        {"QJ", true},          {"1001", true},        {"Game Studio", true},  {"a.b", true},
+        {"\xc3\xb1", true},      {"conf", true},        {"com10", true},        {"lpt0", true},
+        {".hidden", true},     {"", false},           {".", false},           {"..", false},
+        {"...", false},        {". .", false},        {"..\\..\\x", false},  {"a\\b", false},
+        {"a/b", false},        {"/x", false},         {"C:x", false},         {"C:", false},
+        {"x:stream", false},   {"NUL", false},        {"nul.txt", false},     {"Con", false},
+        {"aux ", false},       {"PRN.log", false},    {"COM1", false},        {"lpt9.x", false},
+        {"com\xc2\xb9", false}, {"CONIN$", false},     {"conout$", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsSinglePathComponent(c.name), c.single) << c.name;
+}
+
 TEST(EnsureFileAt, CreatesParentsAndAnEmptyFile) {
     TempDir dir;
     const std::string path = dir.Join("a\\b\\c.txt");

@@ -95,6 +95,30 @@ TEST(FileLoggerTest, DevelopmentWritesConsoleLinesFromDebugUpWithStacksOnWarnAnd
     EXPECT_GT(stack_after_error, 0u);
 }
 
+// Every entry point names the line that called it, not a line inside the logger.
+TEST(FileLoggerTest, EveryEntryPointRecordsItsCallSite) {
+    TempDir dir;
+    const std::string path = dir.Join("c.log");
+    auto logger = Open(path, Preset::kDevelopment);
+    ASSERT_TRUE(logger);
+    std::vector<unsigned> sites;
+    sites.push_back(__LINE__); logger->D(kUser, "d");
+    sites.push_back(__LINE__); logger->I(kUser, "i");
+    sites.push_back(__LINE__); logger->W(kUser, "w");
+    sites.push_back(__LINE__); logger->E(kUser, "e");
+    sites.push_back(__LINE__); logger->Write(Level::kInfo, kUser, "write", std::source_location::current());
+
+    const std::regex head(R"([^\t]+\t[A-Z]+\t([^\t]+)\t\[user\] .*)");
+    std::vector<std::string> callers;
+    for (const auto& text : Lines(path)) {
+        std::smatch m;
+        if (std::regex_match(text, m, head)) callers.push_back(m[1]);
+    }
+    ASSERT_EQ(callers.size(), sites.size());
+    for (size_t i = 0; i < sites.size(); ++i)
+        EXPECT_EQ(callers[i], "file_logger_test.cpp:" + std::to_string(sites[i])) << i;
+}
+
 TEST(FileLoggerTest, AppendsToWhatTheFileHeld) {
     TempDir dir;
     const std::string path = dir.Join("a.log");

@@ -1,0 +1,136 @@
+// Reading the token or the page's error out of the end-of-login address.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "sdk/account/service_texts.h"
+#include "sdk/common/model/utf8.h"
+#include "sdk/login/login_texts.h"
+#include "sdk/login/redirect_handler.h"
+
+namespace tavorn {
+namespace {
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A form component: "+" is a space, "%XX" a byte; nullopt for a broken escape.
+std::optional<std::string> UnescapeFormPart(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%') {
+            if (i + 2 >= s.size()) return std::nullopt;
+            const int hi = HexValue(s[i + 1]);
+            const int lo = HexValue(s[i + 2]);
+            if (hi < 0 || lo < 0) return std::nullopt;
+            out += static_cast<char>(hi * 16 + lo);
+            i += 2;
+        } else {
+            out += s[i] == '+' ? ' ' : s[i];
+        }
+    }
+    return out;
+}
+
+// Why `ref` (fragment already cut) is no URI reference, or empty when it is one.
+std::string ReferenceFault(std::string_view ref) {
+    for (char c : ref) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) return "control character in the address";
+    }
+    const std::string_view beforeQuery = ref.substr(0, ref.find('?'));
+    for (std::size_t i = 0; i < beforeQuery.size(); ++i) {
+        if (beforeQuery[i] != '%') continue;
+        if (i + 2 >= beforeQuery.size() || HexValue(beforeQuery[i + 1]) < 0 || HexValue(beforeQuery[i + 2]) < 0)
+            return "malformed escape in the address";
+    }
+    std::string_view rest = beforeQuery;
+    const auto colon = rest.find(':');
+    const auto slash = rest.find('/');
+    if (colon != std::string_view::npos && (slash == std::string_view::npos || colon < slash)) {
+        if (colon == 0) return "the address has no scheme";
+        const std::string_view scheme = rest.substr(0, colon);
+        if (!IsAlpha(scheme.front())) return "invalid scheme in the address";
+        for (char c : scheme)
+            if (!IsAlpha(c) && !IsDigit(c) && c != '+' && c != '-' && c != '.') return "invalid scheme in the address";
+        rest.remove_prefix(colon + 1);
+    }
+    if (rest.substr(0, 2) == "//") {
+        std::string_view authority = rest.substr(2);
+        authority = authority.substr(0, authority.find('/'));
+        if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+        std::string_view port;
+        if (!authority.empty() && authority.front() == '[') {
+            const auto close = authority.find(']');
+            if (close == std::string_view::npos) return "unclosed bracket in the address's host";
+            port = authority.substr(close + 1);
+            if (!port.empty() && port.front() != ':') return "invalid host in the address";
+        } else if (const auto p = authority.find(':'); p != std::string_view::npos) {
+            port = authority.substr(p);
+        }
+        if (!port.empty())
+            for (char c : port.substr(1))
+                if (!IsDigit(c)) return "invalid port in the address";
+        if (authority.find(' ') != std::string_view::npos) return "space in the address's host";
+    }
+    return {};
+}
+
+}  // namespace
+
+AddressText queryParam(std::string_view url, std::string_view name) {
+    const std::string_view ref = url.substr(0, url.find('#'));
+    if (const std::string fault = ReferenceFault(ref); !fault.empty())
+        return {"", NewSdkError(1006).AppendMessage(std::string(login_texts::kAddressUnparsable) + fault)};
+    const auto q = ref.find('?');
+    if (q == std::string_view::npos) return {};
+    std::string_view query = ref.substr(q + 1);
+    while (!query.empty()) {
+        const auto amp = query.find('&');
+        const std::string_view pair = query.substr(0, amp);
+        query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+        // A ";" separates nothing: such a pair is malformed and skipped.
+        if (pair.empty() || pair.find(';') != std::string_view::npos) continue;
+        const auto eq = pair.find('=');
+        const auto key = UnescapeFormPart(pair.substr(0, eq));
+        if (!key || *key != name) continue;
+        const auto value = UnescapeFormPart(eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1));
+        if (!value) continue;
+        return {*value, std::nullopt};
+    }
+    return {};
+}
+
+AddressText requireQueryParam(std::string_view url, std::string_view name) {
+    AddressText found = queryParam(url, name);
+    if (found.Error || !found.Value.empty()) return found;
+    if (auto pageError = redirectError(url)) return {"", std::move(*pageError)};
+    return {"", NewSdkError(1006).AppendMessage(std::string(login_texts::kAddressMissingParam) + "\"" +
+                                                std::string(name) + "\"")};
+}
+
+AddressText redirectToken(std::string_view url) {
+    AddressText token = requireQueryParam(url, service::kRedirectTokenParam);
+    // The record writer would replace the broken bytes, so the stored token would
+    // no longer be the one the service issued.
+    if (!token.Error && WellFormedUtf8(token.Value) != token.Value)
+        return {"", NewSdkError(1006).AppendMessage(login_texts::kTokenNotUtf8)};
+    return token;
+}
+
+std::optional<SdkError> redirectError(std::string_view url) {
+    const AddressText error = queryParam(url, service::kRedirectErrorParam);
+    if (error.Error || error.Value.empty()) return std::nullopt;
+    if (error.Value == service::kRedirectUserBanValue) return NewSdkError(3006);
+    return SdkError(3000, error.Value);
+}
+
+}  // namespace tavorn
