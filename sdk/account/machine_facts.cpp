@@ -12,6 +12,7 @@
 #include "sdk/account/machine_facts_texts.h"
 #include "sdk/account/wmi_query.h"
 #include "sdk/common/model/wide_text.h"
+#include "sdk/common/model/win_handle.h"
 
 namespace tavorn {
 namespace {
@@ -45,15 +46,9 @@ std::optional<std::vector<NetworkInterfaceEntry>> ListInterfaces() {
     return out;
 }
 
-struct HandleCloser {
-    void operator()(HANDLE h) const { CloseHandle(h); }
-};
-using UniqueHandle = std::unique_ptr<void, HandleCloser>;
-
 std::optional<std::string> LookUpTokenUser() {
-    HANDLE raw = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw)) return std::nullopt;
-    UniqueHandle token(raw);
+    KernelHandle token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.put())) return std::nullopt;
 
     DWORD size = 0;
     GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);

@@ -2,6 +2,8 @@
 // One small owner for each kind of Windows handle the library closes: the handle is
 // closed once, by the function its kind needs, when the owner goes or is reset. An
 // owner moves but does not copy.
+#include <winsock2.h>
+#include <ws2tcpip.h>
 #include <windows.h>
 #include <bcrypt.h>
 #include <winhttp.h>
@@ -99,6 +101,16 @@ struct BcryptHash {
     static bool Close(Handle h) noexcept { return BCRYPT_SUCCESS(BCryptDestroyHash(h)); }
 };
 
+// The answer of a host-name look-up.
+struct AddressList {
+    using Handle = ADDRINFOW*;
+    static Handle Empty() noexcept { return nullptr; }
+    static bool Close(Handle h) noexcept {
+        FreeAddrInfoW(h);
+        return true;
+    }
+};
+
 }  // namespace handle_kinds
 
 using KernelHandle = WinHandle<handle_kinds::Kernel>;
@@ -109,5 +121,6 @@ using ModuleHandle = WinHandle<handle_kinds::Module>;
 using WinHttpHandle = WinHandle<handle_kinds::WinHttp>;
 using LocalMemory = WinHandle<handle_kinds::LocalMemory>;
 using BcryptHash = WinHandle<handle_kinds::BcryptHash>;
+using AddressList = WinHandle<handle_kinds::AddressList>;
 
 }  // namespace tavorn

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "sdk/common/model/win_handle.h"
+
 namespace tavorn {
 namespace {
 
@@ -92,17 +94,14 @@ bool StartWorker(std::function<void()> work) noexcept {
 
         auto start = std::make_unique<Start>();
         start->job = std::move(job);
-        if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&WorkerMain),
-                                &start->module))
-            start->module = nullptr;
-        HMODULE module = start->module;
-        HANDLE thread = CreateThread(nullptr, 0, WorkerMain, start.get(), 0, nullptr);
-        if (!thread) {
-            if (module) FreeLibrary(module);
-            return false;
-        }
+        ModuleHandle module;
+        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&WorkerMain), module.put());
+        start->module = module.get();
+        const KernelHandle thread(CreateThread(nullptr, 0, WorkerMain, start.get(), 0, nullptr));
+        if (!thread) return false;
+        // From here the worker owns both.
         start.release();
-        CloseHandle(thread);
+        module.release();
         return true;
     } catch (...) {
         return false;
