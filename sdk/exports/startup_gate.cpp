@@ -7,7 +7,9 @@
 namespace tavorn {
 namespace {
 
-// Manual-reset; exports may wait on it as long as the module is loaded.
+// Manual-reset; exports may wait on it as long as the module is loaded. Held bare, not
+// in an owner: an owner's destructor would close it at process exit, under a start-up
+// that may still be about to set it. It is closed only when FreeLibrary unloads us.
 HANDLE g_ready = nullptr;
 
 }  // namespace
