@@ -7,7 +7,7 @@ macro(tavorn_test_if_present name dir)
 endmacro()
 
 tavorn_test_if_present(test_errors  common/errors  tavorn_errors)
-tavorn_test_if_present(test_model   common/model   tavorn_model)
+tavorn_test_if_present(test_model   common/model   tavorn_model winhttp)
 tavorn_test_if_present(test_config  common/config  tavorn_config)
 tavorn_test_if_present(test_log     common/log     tavorn_log)
 tavorn_test_if_present(test_account account        tavorn_account FIXTURES standin)
