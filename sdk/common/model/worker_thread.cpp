@@ -26,15 +26,18 @@ Job* g_last = nullptr;
 int g_queued = 0;
 int g_idle = 0;  // workers waiting for a job; each queued job has one of its own
 
-void Run(std::unique_ptr<Job> job) {
+void Run(Job& job) {
     try {
-        job->work();
+        job.work();
     } catch (...) {
     }
 }
 
-// The next queued job, or none once the worker has been idle long enough.
-std::unique_ptr<Job> WaitForJob() {
+// The next queued job, or none once the worker has been idle long enough. The job
+// that just ran is destroyed only after the wait: right after its report the worker
+// frees nothing and takes no lock but the queue's, so a process that ends then finds
+// it asleep.
+std::unique_ptr<Job> WaitForJob(std::unique_ptr<Job>& finished) {
     AcquireSRWLockExclusive(&g_lock);
     ++g_idle;
     while (!g_first) {
@@ -48,6 +51,7 @@ std::unique_ptr<Job> WaitForJob() {
         --g_queued;
     }
     ReleaseSRWLockExclusive(&g_lock);
+    finished.reset();
     return std::unique_ptr<Job>(job);
 }
 
@@ -61,7 +65,11 @@ DWORD WINAPI WorkerMain(void* param) {
     {
         std::unique_ptr<Start> start(static_cast<Start*>(param));
         module = start->module;
-        for (auto job = std::move(start->job); job; job = WaitForJob()) Run(std::move(job));
+        std::unique_ptr<Job> finished;
+        for (auto job = std::move(start->job); job; job = WaitForJob(finished)) {
+            Run(*job);
+            finished = std::move(job);
+        }
     }
     // Drops this worker's module reference only once nothing of the module runs.
     if (module) FreeLibraryAndExitThread(module, 0);

@@ -1,8 +1,7 @@
 // A host that uses the store and returns from main the moment its last result has
 // arrived, while the workers that reported may still be ending.
 // Usage: store_exit_host [READERS]: the sequence ends with READERS reads at once
-// (default 16), so that many workers are ending when main returns. Prints "ok" and
-// the value read.
+// (default 16). Prints "ok" and the value read.
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -56,19 +55,29 @@ int main(int argc, char** argv) {
     if (!second) return 5;
     const std::string after = Read(*second);
 
-    std::mutex mu;
-    std::condition_variable cv;
-    int left = readers;
-    bool same = true;
+    // The readers' callbacks all return together, the moment the last result is in,
+    // and main returns with them: their workers are all finishing as the process ends.
+    // What the callbacks share is never destroyed, so it outlives main.
+    struct Barrier {
+        std::mutex mu;
+        std::condition_variable cv;
+        int left = 0;
+        bool same = true;
+    };
+    auto& barrier = *new Barrier;
+    barrier.left = readers;
     for (int i = 0; i < readers; ++i)
-        second->GetString("exit-key", "", [&](std::string text, Status) {
-            std::lock_guard<std::mutex> hold(mu);
-            same = same && text == after;
-            if (--left == 0) cv.notify_one();
+        second->GetString("exit-key", "", [&barrier, after](std::string text, Status) {
+            std::unique_lock<std::mutex> hold(barrier.mu);
+            barrier.same = barrier.same && text == after;
+            if (--barrier.left == 0) barrier.cv.notify_all();
+            barrier.cv.wait(hold, [&] { return barrier.left == 0; });
         });
+    bool same;
     {
-        std::unique_lock<std::mutex> hold(mu);
-        cv.wait(hold, [&] { return left == 0; });
+        std::unique_lock<std::mutex> hold(barrier.mu);
+        barrier.cv.wait(hold, [&] { return barrier.left == 0; });
+        same = barrier.same;
     }
     if (!same) return 6;
     std::printf("ok %s\n", after.c_str());
