@@ -1,7 +1,8 @@
 #pragma once
 // Detached workers. A worker that has finished a job waits a while for the next one
-// before it ends, so a host that exits right after a result never meets a worker in
-// the middle of ending (under Wine that can bring the process down). Each worker
+// before it ends, and frees the finished job only after that wait, so a host that
+// exits right after a result finds its worker asleep, not ending or freeing memory
+// (under Wine either could crash or hang the process at exit). Each worker
 // keeps this module loaded until it ends, so a host that unloads the library right
 // after a call cannot unmap code a worker still executes.
 #include <functional>
