@@ -13,7 +13,7 @@ rm -f "$failed_log"
 
 common=(--test-dir "$build" -j "${TAVORN_TEST_JOBS:-$(nproc)}" --output-on-failure --timeout 300)
 
-# Names only, from ctest's "number:name" lines.
+# Test names (they may hold blanks), one a line, from ctest's "number:name" lines.
 failed_names() { [ -f "$failed_log" ] && sed -n 's/^[0-9]*://p' "$failed_log" | sort -u; }
 
 ctest "${common[@]}" "$@" && exit 0
@@ -22,20 +22,20 @@ first=$(failed_names)
 
 echo
 echo "[rerun] running the failed tests once more:"
-printf '  %s\n' $first
+printf '%s\n' "$first" | sed 's/^/  /'
 ctest "${common[@]}" --rerun-failed
 second_rc=$?
 still=""
 [ $second_rc -ne 0 ] && still=$(failed_names)
 
 status=0
-for name in $first; do
-  if printf '%s\n' $still | grep -qxF -- "$name"; then
+while IFS= read -r name; do
+  if [ -n "$still" ] && printf '%s\n' "$still" | grep -qxF -- "$name"; then
     status=1
   else
-    echo "$name" >>"$reruns"
+    printf '%s\n' "$name" >>"$reruns"
   fi
-done
+done <<<"$first"
 [ $second_rc -ne 0 ] && [ -z "$still" ] && status=1
 
 if [ -s "$reruns" ]; then
