@@ -7,8 +7,6 @@ build=${TAVORN_BUILD_DIR:-$root/build}
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" >/dev/null
 cmake --build "$build" -j "$(nproc)"
-jobs=$(nproc)
-# Wine under heavy parallel load has lost freshly started threads before, so a
-# failed test gets up to two more runs; a real fault fails all three.
-exec "$root/scripts/with-wine.sh" "$build" \
-  ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 300 --repeat until-pass:3 "$@"
+# A failed test gets one more run; what passed only then is printed and listed in
+# build/Testing/reruns.txt (.ci/run fails on it).
+exec "$root/scripts/with-wine.sh" "$build" "$root/scripts/ctest-once.sh" "$build" "$@"

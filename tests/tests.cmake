@@ -7,7 +7,7 @@ macro(tavorn_test_if_present name dir)
 endmacro()
 
 tavorn_test_if_present(test_errors  common/errors  tavorn_errors)
-tavorn_test_if_present(test_model   common/model   tavorn_model)
+tavorn_test_if_present(test_model   common/model   tavorn_model winhttp)
 tavorn_test_if_present(test_config  common/config  tavorn_config)
 tavorn_test_if_present(test_log     common/log     tavorn_log)
 tavorn_test_if_present(test_account account        tavorn_account FIXTURES standin)
@@ -44,6 +44,7 @@ endforeach()
 
 # The program that holds a key/value file from another process.
 include(${CMAKE_CURRENT_SOURCE_DIR}/store/kvfile/holder/holder.cmake OPTIONAL)
+include(${CMAKE_CURRENT_SOURCE_DIR}/store/exit/exit.cmake OPTIONAL)
 
 # The bridge's page scripts, run in Node.js against the native bridge.
 include(${CMAKE_CURRENT_SOURCE_DIR}/common/webview/bridge/node/node.cmake OPTIONAL)

@@ -11,6 +11,7 @@
 #include "sdk/common/config/sdk_config.h"
 #include "sdk/common/log/log.h"
 #include "sdk/common/model/wide_text.h"
+#include "sdk/common/model/win_handle.h"
 
 namespace tavorn {
 namespace {
@@ -91,13 +92,11 @@ HostResolution HostResolves(const std::string& host) {
         WSADATA data;
         WSAStartup(MAKEWORD(2, 2), &data);  // never cleaned up: the process keeps using it
     });
-    ADDRINFOW* list = nullptr;
+    AddressList list;
     const std::wstring name = Widen(host);
-    const int rc = GetAddrInfoW(name.c_str(), nullptr, nullptr, &list);
+    const int rc = GetAddrInfoW(name.c_str(), nullptr, nullptr, list.put());
     if (rc != 0) return {false, Failure::FromWin32(static_cast<unsigned long>(rc), "look up " + host)};
-    const bool any = list != nullptr;
-    if (list) FreeAddrInfoW(list);
-    return {any, std::nullopt};
+    return {static_cast<bool>(list), std::nullopt};
 }
 
 }  // namespace tavorn

@@ -20,4 +20,6 @@ std::string ClientInfo() {
                       locale.c_str(), region.c_str(), "");
 }
 
+std::string UserAgent() { return std::string(service::kClientInfoName) + "/" + std::string(sdkVersion); }
+
 }  // namespace tavorn

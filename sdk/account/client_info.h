@@ -11,4 +11,7 @@ inline constexpr std::string_view sdkVersion = "1.0.0";
 // ("en" when unknown), region code ("US" when unknown), empty extension.
 std::string ClientInfo();
 
+// The user agent of every request: the client name, "/", the version.
+std::string UserAgent();
+
 }  // namespace tavorn

@@ -5,6 +5,7 @@
 
 #include "sdk/account/public_suffix.h"
 #include "sdk/common/model/ascii_text.h"
+#include "sdk/common/model/civil_date.h"
 
 namespace tavorn {
 namespace {
@@ -43,15 +44,6 @@ bool LeadingNumber(std::string_view token, size_t min, size_t max, int& value) {
     value = 0;
     while (n < token.size() && token[n] >= '0' && token[n] <= '9') value = value * 10 + (token[n++] - '0');
     return n >= min && n <= max;
-}
-
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
 
 }  // namespace
@@ -104,10 +96,8 @@ bool ParseCookieDate(std::string_view text, CookieJar::Time& out) {
     if (year >= 70 && year <= 99) year += 1900;
     if (year >= 0 && year <= 69) year += 2000;
     if (day < 1 || day > 31 || year < 1601 || hour > 23 || minute > 59 || second > 59) return false;
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return false;  // no 30 February
-    const std::int64_t days = DaysFromCivil(year, unsigned(month), unsigned(day));
+    if (day > DaysInMonth(year, month)) return false;  // no 30 February
+    const std::int64_t days = DaysFromCivil(year, month, day);
     const std::int64_t total = days * 86400 + hour * 3600 + minute * 60 + second;
     // Dates beyond what the clock holds are clamped to its ends.
     using std::chrono::seconds;

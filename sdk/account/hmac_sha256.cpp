@@ -3,15 +3,10 @@
 #include <windows.h>
 #include <bcrypt.h>
 
+#include "sdk/common/model/win_handle.h"
+
 namespace tavorn {
 namespace {
-
-struct HashHandle {
-    BCRYPT_HASH_HANDLE h = nullptr;
-    ~HashHandle() {
-        if (h) BCryptDestroyHash(h);
-    }
-};
 
 // The HMAC provider is opened once; BCrypt handles are safe to share between threads.
 BCRYPT_ALG_HANDLE HmacProvider() {
@@ -32,17 +27,17 @@ std::string HmacSha256Hex(std::string_view key, std::string_view message) {
     if (!alg) return {};
     // BCrypt wants a non-null secret pointer even for an empty key.
     static const UCHAR kEmpty = 0;
-    HashHandle hash;
+    BcryptHash hash;
     auto* secret = key.empty() ? const_cast<UCHAR*>(&kEmpty)
                                : reinterpret_cast<UCHAR*>(const_cast<char*>(key.data()));
-    if (!BCRYPT_SUCCESS(BCryptCreateHash(alg, &hash.h, nullptr, 0, secret, static_cast<ULONG>(key.size()), 0)))
+    if (!BCRYPT_SUCCESS(BCryptCreateHash(alg, hash.put(), nullptr, 0, secret, static_cast<ULONG>(key.size()), 0)))
         return {};
     if (!message.empty() &&
-        !BCRYPT_SUCCESS(BCryptHashData(hash.h, reinterpret_cast<UCHAR*>(const_cast<char*>(message.data())),
+        !BCRYPT_SUCCESS(BCryptHashData(hash.get(), reinterpret_cast<UCHAR*>(const_cast<char*>(message.data())),
                                        static_cast<ULONG>(message.size()), 0)))
         return {};
     UCHAR digest[32];
-    if (!BCRYPT_SUCCESS(BCryptFinishHash(hash.h, digest, sizeof digest, 0))) return {};
+    if (!BCRYPT_SUCCESS(BCryptFinishHash(hash.get(), digest, sizeof digest, 0))) return {};
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(64);

@@ -5,8 +5,6 @@
 
 namespace tavorn::http_texts {
 
-inline constexpr std::wstring_view kUserAgent = L"tavorn-pc-sdk/1.0.0";
-
 // Errors.
 inline constexpr std::string_view kClientTimeout = "client time-out: the call ran out of time";
 inline constexpr std::string_view kTooManyRedirects = "stopped after 10 redirects";

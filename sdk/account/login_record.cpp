@@ -10,13 +10,14 @@
 namespace tavorn {
 namespace {
 
+// Never destroyed: workers may still read the record while the process exits.
 std::shared_mutex& RecordLock() {
-    static std::shared_mutex lock;
+    static auto& lock = *new std::shared_mutex();
     return lock;
 }
 
 std::shared_ptr<const LastLoginRecord>& CurrentRecord() {
-    static std::shared_ptr<const LastLoginRecord> record;
+    static auto& record = *new std::shared_ptr<const LastLoginRecord>();
     return record;
 }
 

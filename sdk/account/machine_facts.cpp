@@ -5,7 +5,6 @@
 #include <iphlpapi.h>
 
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "sdk/account/machine_facts_texts.h"
 #include "sdk/account/wmi_query.h"
 #include "sdk/common/model/wide_text.h"
+#include "sdk/common/model/win_handle.h"
 
 namespace tavorn {
 namespace {
@@ -46,15 +46,9 @@ std::optional<std::vector<NetworkInterfaceEntry>> ListInterfaces() {
     return out;
 }
 
-struct HandleCloser {
-    void operator()(HANDLE h) const { CloseHandle(h); }
-};
-using UniqueHandle = std::unique_ptr<void, HandleCloser>;
-
 std::optional<std::string> LookUpTokenUser() {
-    HANDLE raw = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw)) return std::nullopt;
-    UniqueHandle token(raw);
+    KernelHandle token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.put())) return std::nullopt;
 
     DWORD size = 0;
     GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
@@ -75,11 +69,10 @@ std::optional<std::string> LookUpTokenUser() {
     return Narrow(domain) + "\\" + Narrow(name);
 }
 
-// The look-up answers once per process; a failure is remembered as well.
+// The look-up answers once per process; a failure is remembered as well. Never
+// destroyed: a worker may still collect facts while the process exits.
 const std::optional<std::string>& TokenUser() {
-    static std::once_flag once;
-    static std::optional<std::string> answer;
-    std::call_once(once, [] { answer = LookUpTokenUser(); });
+    static const auto& answer = *new std::optional<std::string>(LookUpTokenUser());
     return answer;
 }
 

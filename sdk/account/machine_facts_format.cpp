@@ -1,6 +1,6 @@
 #include "sdk/account/machine_facts_format.h"
 
-#include <optional>
+#include "sdk/common/model/utf8.h"
 
 namespace tavorn {
 namespace {
@@ -18,46 +18,28 @@ bool IsUnicodeWhiteSpace(char32_t c) {
     }
 }
 
-// Length of the well-formed UTF-8 sequence starting at `s[i]`, with its code
-// point; nothing for a byte that does not begin one.
-std::optional<std::pair<char32_t, std::size_t>> DecodeAt(std::string_view s, std::size_t i) {
-    auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char lead = b(i);
-    if (lead < 0x80) return std::pair{char32_t(lead), std::size_t{1}};
-    std::size_t len = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (len == 0 || lead > 0xF4 || i + len > s.size()) return std::nullopt;
-    char32_t c = lead & (0x7F >> len);
-    for (std::size_t k = 1; k < len; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) return std::nullopt;
-        c = (c << 6) | (b(i + k) & 0x3F);
-    }
-    static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < kMin[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-    return std::pair{c, len};
-}
-
-// Start of the well-formed sequence that ends just before `end`, if any.
-std::optional<std::pair<char32_t, std::size_t>> DecodeBefore(std::string_view s, std::size_t end) {
-    for (std::size_t len = 1; len <= 4 && len <= end; ++len) {
-        auto d = DecodeAt(s, end - len);
-        if (d && d->second == len) return d;
-    }
-    return std::nullopt;
+// Length of the well-formed sequence that ends just before `end`, with its code
+// point; 0 when none does.
+std::size_t SequenceBefore(std::string_view s, std::size_t end, unsigned* code) {
+    for (std::size_t len = 1; len <= 4 && len <= end; ++len)
+        if (Utf8SequenceLength(s.substr(0, end), end - len, code) == len) return len;
+    return 0;
 }
 
 }  // namespace
 
 std::string TrimWhiteSpace(std::string_view text) {
     std::size_t begin = 0, end = text.size();
+    unsigned code = 0;
     while (begin < end) {
-        auto d = DecodeAt(text, begin);
-        if (!d || !IsUnicodeWhiteSpace(d->first)) break;
-        begin += d->second;
+        const std::size_t len = Utf8SequenceLength(text, begin, &code);
+        if (len == 0 || !IsUnicodeWhiteSpace(code)) break;
+        begin += len;
     }
     while (end > begin) {
-        auto d = DecodeBefore(text.substr(0, end), end);
-        if (!d || !IsUnicodeWhiteSpace(d->first)) break;
-        end -= d->second;
+        const std::size_t len = SequenceBefore(text, end, &code);
+        if (len == 0 || !IsUnicodeWhiteSpace(code)) break;
+        end -= len;
     }
     return std::string(text.substr(begin, end - begin));
 }

@@ -80,7 +80,8 @@ ProxyEnv ReadProxyEnv() {
 }
 
 const ProxyEnv& EnvironmentProxies() {
-    static const ProxyEnv env = ReadProxyEnv();
+    // Never destroyed: requests may still run while the process exits.
+    static const auto& env = *new ProxyEnv(ReadProxyEnv());
     return env;
 }
 

@@ -23,7 +23,8 @@ public:
 };
 
 const StatusCategory& StatusErrors() {
-    static const StatusCategory category;
+    // Never destroyed: status errors may outlive the process's static objects.
+    static const auto& category = *new StatusCategory();
     return category;
 }
 

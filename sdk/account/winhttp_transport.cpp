@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "sdk/account/client_info.h"
 #include "sdk/account/http_texts.h"
 #include "sdk/account/http_timings.h"
 #include "sdk/account/proxy_choice.h"
@@ -14,13 +15,6 @@
 
 namespace tavorn {
 namespace {
-
-struct HandleCloser {
-    void operator()(void* h) const {
-        if (h) WinHttpCloseHandle(h);
-    }
-};
-using Handle = std::unique_ptr<void, HandleCloser>;
 
 std::string_view CodeText(unsigned long code) {
     switch (code) {
@@ -79,38 +73,34 @@ Failure WinHttpFailure(unsigned long code, std::string_view context) {
 
 namespace {
 
-HINTERNET OpenSession(const std::wstring& proxy) {
-    HINTERNET session = proxy.empty()
-                            ? WinHttpOpen(http_texts::kUserAgent.data(), WINHTTP_ACCESS_TYPE_NO_PROXY,
-                                          WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0)
-                            : WinHttpOpen(http_texts::kUserAgent.data(), WINHTTP_ACCESS_TYPE_NAMED_PROXY,
-                                          proxy.c_str(), WINHTTP_NO_PROXY_BYPASS, 0);
-    if (!session) return nullptr;
+WinHttpHandle OpenSession(const std::wstring& proxy) {
+    const std::wstring agent = Widen(UserAgent());
+    WinHttpHandle session(proxy.empty() ? WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_NO_PROXY,
+                                                      WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0)
+                                        : WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_NAMED_PROXY, proxy.c_str(),
+                                                      WINHTTP_NO_PROXY_BYPASS, 0));
+    if (!session) return session;
     // Each of these may be missing on an older system; the client works without them.
     DWORD protocols = WINHTTP_PROTOCOL_FLAG_HTTP2;
-    WinHttpSetOption(session, WINHTTP_OPTION_ENABLE_HTTP_PROTOCOL, &protocols, sizeof(protocols));
+    WinHttpSetOption(session.get(), WINHTTP_OPTION_ENABLE_HTTP_PROTOCOL, &protocols, sizeof(protocols));
     DWORD decompression = WINHTTP_DECOMPRESSION_FLAG_ALL;
-    WinHttpSetOption(session, WINHTTP_OPTION_DECOMPRESSION, &decompression, sizeof(decompression));
+    WinHttpSetOption(session.get(), WINHTTP_OPTION_DECOMPRESSION, &decompression, sizeof(decompression));
     DWORD redirects = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
-    WinHttpSetOption(session, WINHTTP_OPTION_REDIRECT_POLICY, &redirects, sizeof(redirects));
+    WinHttpSetOption(session.get(), WINHTTP_OPTION_REDIRECT_POLICY, &redirects, sizeof(redirects));
     return session;
 }
 
 }  // namespace
 
-WinHttpTransport::WinHttpTransport() { session_ = OpenSession(L""); }
+WinHttpTransport::WinHttpTransport() : session_(OpenSession(L"")) {}
 
-WinHttpTransport::~WinHttpTransport() {
-    if (session_) WinHttpCloseHandle(session_);
-    for (auto& [name, session] : proxySessions_)
-        if (session) WinHttpCloseHandle(session);
-}
+WinHttpTransport::~WinHttpTransport() = default;
 
-void* WinHttpTransport::ProxySession(const std::string& proxy) {
+HINTERNET WinHttpTransport::ProxySession(const std::string& proxy) {
     std::lock_guard guard(lock_);
     auto it = proxySessions_.find(proxy);
     if (it == proxySessions_.end()) it = proxySessions_.emplace(proxy, OpenSession(Widen(proxy))).first;
-    return it->second;
+    return it->second.get();
 }
 
 Result<HttpResponse> WinHttpTransport::Send(const HttpRequest& request) {
@@ -120,15 +110,15 @@ Result<HttpResponse> WinHttpTransport::Send(const HttpRequest& request) {
     auto proxy = ChooseProxy(EnvironmentProxies(), *url);
     if (!proxy) return proxy.failure();
 
-    HINTERNET session = *proxy ? ProxySession((*proxy)->authority) : session_;
+    HINTERNET session = *proxy ? ProxySession((*proxy)->authority) : session_.get();
     if (!session) return Failure(std::string(http_texts::kNoSession));
 
     std::string host = url->host;
     if (host.size() > 2 && host.front() == '[') host = host.substr(1, host.size() - 2);
-    Handle connect(WinHttpConnect(session, Widen(host).c_str(), static_cast<INTERNET_PORT>(url->port), 0));
+    WinHttpHandle connect(WinHttpConnect(session, Widen(host).c_str(), static_cast<INTERNET_PORT>(url->port), 0));
     if (!connect) return WinHttpFailure(GetLastError(), "connect");
 
-    Handle req(WinHttpOpenRequest(connect.get(), Widen(request.method).c_str(), Widen(url->target).c_str(), nullptr,
+    WinHttpHandle req(WinHttpOpenRequest(connect.get(), Widen(request.method).c_str(), Widen(url->target).c_str(), nullptr,
                                   WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
                                   url->Secure() ? WINHTTP_FLAG_SECURE : 0));
     if (!req) return WinHttpFailure(GetLastError(), "open request");

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "sdk/account/http_stage.h"
+#include "sdk/common/model/win_handle.h"
 
 namespace tavorn {
 
@@ -24,11 +25,11 @@ public:
 private:
     // The session for requests through `proxy` ("host:port"), made on first use; the
     // proxies come from the environment, read once, so there are at most two.
-    void* ProxySession(const std::string& proxy);
+    HINTERNET ProxySession(const std::string& proxy);
 
-    void* session_ = nullptr;  // HINTERNET, direct connections
+    WinHttpHandle session_;  // direct connections
     std::mutex lock_;
-    std::map<std::string, void*> proxySessions_;
+    std::map<std::string, WinHttpHandle> proxySessions_;
 };
 
 // A failure that keeps a WinHTTP code, with this library's short text for it.

@@ -4,91 +4,16 @@
 #include <objbase.h>
 #include <oleauto.h>
 
-#include <utility>
 
 #include "sdk/account/machine_facts_format.h"
 #include "sdk/account/machine_facts_texts.h"
+#include "sdk/common/model/com_ref.h"
 #include "sdk/common/model/wide_text.h"
 
 namespace tavorn {
 namespace {
 
 namespace texts = machine_facts_texts;
-
-// Owns one reference of a COM interface.
-template <class T>
-class ComRef {
-public:
-    ComRef() = default;
-    ~ComRef() { Reset(); }
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
-    ComRef(ComRef&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
-    ComRef& operator=(ComRef&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            p_ = std::exchange(other.p_, nullptr);
-        }
-        return *this;
-    }
-
-    T* get() const { return p_; }
-    T* operator->() const { return p_; }
-    explicit operator bool() const { return p_ != nullptr; }
-    // For out-parameters; drops what was held.
-    T** Put() {
-        Reset();
-        return &p_;
-    }
-    void** PutVoid() { return reinterpret_cast<void**>(Put()); }
-
-private:
-    void Reset() {
-        if (p_) std::exchange(p_, nullptr)->Release();
-    }
-    T* p_ = nullptr;
-};
-
-// A VARIANT cleared when it goes.
-class Variant {
-public:
-    Variant() { VariantInit(&v_); }
-    ~Variant() { VariantClear(&v_); }
-    Variant(const Variant&) = delete;
-    Variant& operator=(const Variant&) = delete;
-    VARIANT* get() { return &v_; }
-    const VARIANT& value() const { return v_; }
-
-    // Moves the automation object out of the VARIANT; null when it holds none.
-    ComRef<IDispatch> TakeDispatch() {
-        ComRef<IDispatch> out;
-        if (v_.vt == VT_DISPATCH && v_.pdispVal) {
-            *out.Put() = v_.pdispVal;
-            v_.pdispVal = nullptr;
-            v_.vt = VT_EMPTY;
-        }
-        return out;
-    }
-
-private:
-    VARIANT v_;
-};
-
-// A BSTR freed when it goes.
-class Bstr {
-public:
-    explicit Bstr(std::string_view text) {
-        std::wstring wide = Widen(text);
-        s_ = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
-    }
-    ~Bstr() { SysFreeString(s_); }
-    Bstr(const Bstr&) = delete;
-    Bstr& operator=(const Bstr&) = delete;
-    BSTR get() const { return s_; }
-
-private:
-    BSTR s_ = nullptr;
-};
 
 // COM for this thread, single-threaded apartment; only a fresh S_OK counts.
 class ComApartment {
@@ -144,16 +69,16 @@ std::string wmiQueryString(std::string_view query, std::string_view property) {
     if (FAILED(CLSIDFromProgID(texts::kLocatorProgId, &locator_class))) return {};
     ComRef<IUnknown> locator_unknown;
     if (FAILED(CoCreateInstance(locator_class, nullptr, CLSCTX_SERVER, IID_IUnknown,
-                                locator_unknown.PutVoid())))
+                                locator_unknown.put_void())))
         return {};
     ComRef<IDispatch> locator;
-    if (FAILED(locator_unknown->QueryInterface(IID_IDispatch, locator.PutVoid())) || !locator) return {};
+    if (FAILED(locator_unknown->QueryInterface(IID_IDispatch, locator.put_void())) || !locator) return {};
 
     // No arguments: the local computer, its default namespace, our own identity.
     ComRef<IDispatch> services = CallForObject(locator.get(), texts::kConnectMethod, nullptr, 0);
     if (!services) return {};
 
-    Bstr query_text(query);
+    Bstr query_text(Widen(query));
     if (!query_text.get()) return {};
     VARIANT query_arg;
     VariantInit(&query_arg);

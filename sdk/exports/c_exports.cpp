@@ -6,18 +6,7 @@
 #include "sdk/exports/sdk_init.h"
 #include "sdk/exports/startup_gate.h"
 
-namespace {
-
-template <class F>
-void Guarded(F&& body) noexcept {
-    tavorn::WaitForInitialisation();
-    try {
-        body();
-    } catch (...) {
-    }
-}
-
-}  // namespace
+using tavorn::Guarded;
 
 extern "C" {
 

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "sdk/exports/startup.h"
 #include "sdk/exports/startup_gate.h"
 
 // Only starts the initialisation thread: nothing of the library runs under the
@@ -7,7 +8,7 @@
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) {
         DisableThreadLibraryCalls(instance);
-        return tavorn::StartInitialisation(instance) ? TRUE : FALSE;
+        return tavorn::StartInitialisation(tavorn::RunStartup) ? TRUE : FALSE;
     }
     // At process exit (reserved set) the system takes every handle back anyway.
     if (reason == DLL_PROCESS_DETACH && !reserved) tavorn::CloseInitialisationGate();

@@ -3,25 +3,25 @@
 #include <windows.h>
 
 #include "sdk/common/model/worker_thread.h"
-#include "sdk/exports/startup.h"
 
 namespace tavorn {
 namespace {
 
-// Manual-reset; exports may wait on it as long as the module is loaded.
+// Manual-reset; exports may wait on it as long as the module is loaded. Held bare, not
+// in an owner: an owner's destructor would close it at process exit, under a start-up
+// that may still be about to set it. It is closed only when FreeLibrary unloads us.
 HANDLE g_ready = nullptr;
 
 }  // namespace
 
-bool StartInitialisation(void* module) {
-    (void)module;
+bool StartInitialisation(StartupWork startup) {
     g_ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (!g_ready) return false;
     // The worker holds the module while it runs, so an early FreeLibrary cannot unmap
     // code it is still executing.
-    return StartWorker([] {
+    return StartWorker([startup] {
         try {
-            RunStartup();
+            startup();
         } catch (...) {
             // A failed start-up still opens the gate; operations report their own failures.
         }

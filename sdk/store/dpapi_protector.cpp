@@ -7,30 +7,11 @@
 #include <cstdint>
 #include <limits>
 
+#include "sdk/common/model/win_handle.h"
 #include "sdk/store/store_texts.h"
 
 namespace tavorn {
 namespace {
-
-// The output buffer belongs to the system allocator until LocalFree.
-class LocalBlob {
-public:
-    LocalBlob() = default;
-    ~LocalBlob() {
-        if (blob.pbData) LocalFree(blob.pbData);
-    }
-    LocalBlob(const LocalBlob&) = delete;
-    LocalBlob& operator=(const LocalBlob&) = delete;
-
-    // Frees now so that a failure can be reported; the destructor then does nothing.
-    bool Release() {
-        HLOCAL left = LocalFree(blob.pbData);
-        blob.pbData = nullptr;
-        return left == nullptr;
-    }
-
-    DATA_BLOB blob{0, nullptr};
-};
 
 bool FitsBlob(std::size_t size) { return size <= std::numeric_limits<DWORD>::max(); }
 
@@ -60,17 +41,19 @@ Result<std::string> DpapiProtector::transformData(std::string_view bytes, Mode m
     DATA_BLOB input = BlobOver(bytes);
     DATA_BLOB entropy = BlobOver(entropy_);
     DATA_BLOB* entropyArg = entropy_.empty() ? nullptr : &entropy;
-    LocalBlob output;
+    DATA_BLOB output{0, nullptr};
 
     BOOL ok = mode == Mode::Protect
-                  ? CryptProtectData(&input, nullptr, entropyArg, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
-                                     &output.blob)
+                  ? CryptProtectData(&input, nullptr, entropyArg, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &output)
                   : CryptUnprotectData(&input, nullptr, entropyArg, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
-                                       &output.blob);
+                                       &output);
+    // The output buffer belongs to the system allocator until LocalFree.
+    LocalMemory buffer(output.pbData);
     if (!ok) return Failure::FromWin32(GetLastError(), store_texts::kProtectionError);
 
-    std::string copy(reinterpret_cast<const char*>(output.blob.pbData), output.blob.cbData);
-    if (!output.Release()) return Failure::FromWin32(GetLastError(), store_texts::kReleaseError);
+    std::string copy(reinterpret_cast<const char*>(output.pbData), output.cbData);
+    // Freed here, not at the end of the scope, so that a failure can be reported.
+    if (!buffer.close()) return Failure::FromWin32(GetLastError(), store_texts::kReleaseError);
     return copy;
 }
 

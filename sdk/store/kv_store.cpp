@@ -210,34 +210,25 @@ Status KvStore::closeStore() const {
     return db->Close();
 }
 
-namespace {
-
-Result<KvStore> openStore(const std::string& fileName, bool* locked);
-
-}  // namespace
-
-Result<KvStore> NewKvStore(const std::string& fileName) { return openStore(fileName, nullptr); }
-
-namespace {
-
-Result<KvStore> openStore(const std::string& fileName, bool* locked) {
+Result<KvStore> NewKvStore(const std::string& fileName) {
     auto folder = DataDir(store_texts::kFolder);
     if (!folder) return Failure::Wrap(std::string(store_texts::kFolderError), folder.failure());
     const std::string path = *folder + "\\" + fileName;
 
+    // The file's lock is taken without a time-out: while another handle holds it, in
+    // this process or another, try again every 50 ms.
     auto opened = kv::Open(path);
-    if (!opened) {
-        if (locked) *locked = kv::IsLocked(opened.failure());
-        return Failure::Wrap(std::string(store_texts::kOpenError), opened.failure());
+    while (!opened && kv::IsLocked(opened.failure())) {
+        std::this_thread::sleep_for(kLockRetryInterval);
+        opened = kv::Open(path);
     }
+    if (!opened) return Failure::Wrap(std::string(store_texts::kOpenError), opened.failure());
 
     auto shared = std::make_shared<KvStore::Shared>();
     shared->codec.encrypter = std::make_unique<DpapiProtector>(CurrentSecret());
     shared->database.store(std::shared_ptr<kv::Store>(std::move(*opened)));
     return KvStore(std::move(shared));
 }
-
-}  // namespace
 
 std::string storeFileName() {
     auto config = CurrentConfig();
@@ -253,15 +244,6 @@ Result<KvStoreHandle> newKvStoreHandle(const std::string& fileName, int storeTyp
     return KvStoreHandle(std::move(*store), storeType);
 }
 
-Result<KvStoreHandle> openKvStore() {
-    const std::string fileName = storeFileName();
-    for (;;) {
-        bool locked = false;
-        auto store = openStore(fileName, &locked);
-        if (store) return KvStoreHandle(std::move(*store), 0);
-        if (!locked) return store.failure();
-        std::this_thread::sleep_for(kLockRetryInterval);
-    }
-}
+Result<KvStoreHandle> openKvStore() { return newKvStoreHandle(storeFileName(), 0); }
 
 }  // namespace tavorn

@@ -54,11 +54,12 @@ struct KvStoreHandle : KvStore {
 // The file name for the configured environment.
 std::string storeFileName();
 
-// Opens the store file of the current environment, waiting (50 ms between tries,
-// without limit) while another handle holds its lock.
+// Opens the store file of the current environment. Every open goes through
+// NewKvStore, which waits (50 ms between tries, without limit) while another handle
+// holds the file's lock.
 Result<KvStoreHandle> openKvStore();
 Result<KvStoreHandle> newKvStoreHandle(const std::string& fileName, int storeType);
-// Opens `fileName` in the data folder's store folder; fails at once when it is locked.
+// Opens `fileName` in the data folder's store folder.
 Result<KvStore> NewKvStore(const std::string& fileName);
 
 // The hexadecimal keyed hash under which a key name is stored.

@@ -1,6 +1,7 @@
 #include "sdk/account/device_info.h"
 
 #include <windows.h>
+#include <objbase.h>
 
 #include <gtest/gtest.h>
 
@@ -43,11 +44,16 @@ std::string AccountName() {
     return Narrow(std::wstring_view(buffer, size ? size - 1 : 0));
 }
 
-// What a device request sends under Wine: WMI cannot be read, and the record
-// is still complete with the three facts that do not need it.
+// With WMI unavailable (here: the collecting thread already has another
+// apartment, so no WMI query can run on it) the four WMI facts are empty and the
+// record is still complete with the three facts that do not need it.
 TEST(CollectDeviceInfo, CompleteWithoutWmi) {
     DeviceInfo info;
-    std::thread worker([&] { info = collectDeviceInfo(); });
+    std::thread worker([&] {
+        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+        info = collectDeviceInfo();
+        CoUninitialize();
+    });
     worker.join();
 
     EXPECT_EQ(info.bios_sn, "");

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "sdk/account/client_info.h"
 #include "sdk/account/device_info.h"
 #include "sdk/account/hmac_sha256.h"
 #include "sdk/account/http_timings.h"
@@ -88,6 +89,7 @@ TEST_F(DoRequestTest, GetSendsSortedEscapedQueryAndClientInfo) {
     EXPECT_FALSE(seen["headers"].contains("x-tavorn-signature"));
     const std::string info = seen["headers"].value("x-tavorn-client-info", "");
     EXPECT_EQ(info.rfind("tavorn-pc-sdk/1.0.0 (host=", 0), 0u) << info;
+    EXPECT_EQ(seen["headers"].value("user-agent", ""), "tavorn-pc-sdk/" + std::string(sdkVersion));
 }
 
 TEST_F(DoRequestTest, GetWithoutParamsHasNoQuery) {

@@ -44,15 +44,17 @@ TEST(WmiValueText, OnlyAStringGivesText) {
     EXPECT_EQ(WmiValueText(null_string), "");
 }
 
-// Under Wine the locator, the connection, the query and the first object all
-// answer, but reading a property by name does not: every WMI fact is empty.
-TEST(WmiQuery, PropertyReadsUnavailableGiveEmptyFacts) {
-    std::string facts[4];
+// WMI cannot be used on a thread that already has another apartment: each of the
+// four WMI facts is then the empty text, wherever WMI itself works.
+TEST(WmiQuery, UnavailableWmiGivesEmptyFacts) {
+    std::string facts[4] = {"unset", "unset", "unset", "unset"};
     std::thread worker([&] {
+        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
         facts[0] = biosSerialNumber();
         facts[1] = baseboardSerialNumber();
         facts[2] = diskSerialNumber();
         facts[3] = processorId();
+        CoUninitialize();
     });
     worker.join();
     for (const auto& fact : facts) EXPECT_EQ(fact, "");

@@ -7,6 +7,8 @@
 #include "sdk/account/cookie_jar.h"
 #include "sdk/account/http_client.h"
 #include "sdk/account/http_stages.h"
+#include "sdk/account/http_texts.h"
+#include "sdk/account/text_format.h"
 #include "sdk/account/http_timings.h"
 #include "sdk/account/service_texts.h"
 #include "sdk/account/winhttp_transport.h"
@@ -95,6 +97,31 @@ TEST_F(LoggingFixture, FailedAttemptsWriteNoAnswerLine) {
     EXPECT_EQ(Occurrences(text, "] request "), 4) << text;
     EXPECT_EQ(Occurrences(text, "] answer "), 0) << text;
     for (const char* secret : kSecrets) EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+}
+
+// In production, a host that does not resolve is given up for the backup host with
+// one debug line naming both; the backup's attempt is logged as any other.
+TEST_F(LoggingFixture, SwitchToTheBackupHostWritesOneLine) {
+    auto config = std::make_shared<SdkConfig>(*CurrentConfig());
+    config->EnvType = kEnvProduction;
+    PublishConfig(config);
+    auto backup = StandIn::Spawn({{"rules", {{{"path", "*"}, {"status", 200}, {"body", "{}"}}}}});
+    HttpRequest r;
+    r.method = "GET";
+    r.url = "http://main.tavorn.invalid/v1/x";
+    r.backupHost = backup.HostPort();
+    auto result = client->Do(r, RequestContext{});
+    ASSERT_TRUE(result.ok()) << result.failure().Text();
+    EXPECT_EQ(backup.Count("v1/x"), 1);
+
+    const std::string text = LogText();
+    const std::string line =
+        "[network] " + FormatText(http_texts::kSwitchFormat, "main.tavorn.invalid", backup.HostPort().c_str(), "");
+    EXPECT_EQ(Occurrences(text, line), 1) << text;
+    const std::string anySwitch = "] " + std::string(http_texts::kSwitchFormat.substr(0, http_texts::kSwitchFormat.find('%')));
+    EXPECT_EQ(Occurrences(text, anySwitch), 1) << text;
+    EXPECT_EQ(Occurrences(text, "] request "), 5) << text;  // four on the first host, one on the backup
+    EXPECT_EQ(Occurrences(text, "] answer "), 1) << text;
 }
 
 // Answers a service might give that a simple parser would not see through; none of

@@ -108,11 +108,14 @@ TEST_F(UserProfileTest, FetchesWithTheCurrentToken) {
 }
 
 TEST_F(UserProfileTest, RefusedOrUnreadableAnswersAreErrors) {
+    // A token the service never issued: 401. The status error wraps no SDK error and
+    // no platform failure, so it converts to -1 with its own text.
     SetCurrent("not-issued-here", UnixSecondsNow() + 3600);
     auto refused = Fetch();
     EXPECT_FALSE(refused.profile);
     ASSERT_TRUE(refused.error);
-    EXPECT_NE(refused.error->ErrorCode(), 1);
+    EXPECT_EQ(refused.error->ErrorCode(), -1);
+    EXPECT_NE(refused.error->Message().find("401"), std::string::npos) << refused.error->Message();
 
     service_.SetBehaviour({{"accept_any_token", true},
                            {"rules", {{{"path", std::string(service::kProfilePath)}, {"json", {{"uid", "12"}}}}}}});

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 
 #include "libtavorn_pc_sdk.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -116,23 +118,47 @@ TEST(StartupGate, LoadCallUnloadLeavesNoEventBehind) {
     EXPECT_LT(OpenEventHandles(), before + kCycles / 4);
 }
 
+// InitSDK from many threads at once: every call returns, and the once-guarded set-up
+// behind them made one log file, not one per caller.
 TEST(StartupGate, ExportsCalledFromManyThreadsAtOnce) {
+    tavorn::testing::TempDir base;
+    tavorn::testing::ScopedEnv appdata("LOCALAPPDATA", base.path());
     Library lib;
-    auto set = lib.Get<ConfigFn>("SetSDKConfigs");
-    const sdk_config config = ValidConfig();
-    std::pair<ConfigFn, const sdk_config*> args(set, &config);
-    HANDLE threads[8];
-    for (auto& t : threads)
+    ASSERT_NE(lib.module, nullptr);
+    struct Shared {
+        ConfigFn init;
+        sdk_config config;
+        std::atomic<int> returned{0};
+    } shared{lib.Get<ConfigFn>("InitSDK"), ValidConfig()};
+    ASSERT_NE(shared.init, nullptr);
+    constexpr int kThreads = 8, kCalls = 50;
+    HANDLE threads[kThreads];
+    for (auto& t : threads) {
         t = CreateThread(
             nullptr, 0,
             [](void* p) -> DWORD {
-                auto* a = static_cast<std::pair<ConfigFn, const sdk_config*>*>(p);
-                for (int i = 0; i < 50; ++i) a->first(a->second);
+                auto* s = static_cast<Shared*>(p);
+                for (int i = 0; i < kCalls; ++i) {
+                    s->init(&s->config);
+                    ++s->returned;
+                }
                 return 0;
             },
-            &args, 0, nullptr);
-    WaitForMultipleObjects(8, threads, TRUE, INFINITE);
+            &shared, 0, nullptr);
+        ASSERT_NE(t, nullptr);
+    }
+    ASSERT_EQ(WaitForMultipleObjects(kThreads, threads, TRUE, 60000), WAIT_OBJECT_0);
     for (auto t : threads) CloseHandle(t);
+    EXPECT_EQ(shared.returned.load(), kThreads * kCalls);
+
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW(tavorn::testing::W(base.Join("GateTest\\1001\\Logs\\*.log")).c_str(), &found);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE) << "no log file";
+    int files = 0;
+    do ++files;
+    while (FindNextFileW(find, &found));
+    FindClose(find);
+    EXPECT_EQ(files, 1);
 }
 
 }  // namespace

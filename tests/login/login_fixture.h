@@ -18,6 +18,7 @@
 
 #include "sdk/account/login_record.h"
 #include "sdk/account/token_records.h"
+#include "sdk/common/config/data_dir.h"
 #include "sdk/common/config/sdk_config.h"
 #include "sdk/common/errors/sdk_error.h"
 #include "sdk/common/log/file_logger.h"
@@ -26,6 +27,8 @@
 #include "sdk/login/login_record_store.h"
 #include "sdk/login/login_state_listeners.h"
 #include "sdk/store/kv_store.h"
+#include "sdk/store/kvfile/kv_file.h"
+#include "sdk/store/store_texts.h"
 #include "tests/store/store_fixture.h"
 #include "tests/support/standin.h"
 #include "tests/support/temp_dir.h"
@@ -107,10 +110,14 @@ protected:
         return got;
     }
 
+    // Whether no store handle holds the file: the key/value file's own open, which
+    // does not wait for the lock.
     static bool StoreFileFree() {
-        auto probe = NewKvStore(storeFileName());
+        auto folder = DataDir(store_texts::kFolder);
+        if (!folder.ok()) return false;
+        auto probe = kv::Open(*folder + "\\" + storeFileName());
         if (!probe.ok()) return false;
-        probe->closeStore();
+        (*probe)->Close();
         return true;
     }
 

@@ -12,6 +12,8 @@
 #include "sdk/account/service_texts.h"
 #include "sdk/account/token_records.h"
 #include "sdk/common/errors/sdk_error.h"
+#include "sdk/common/log/file_logger.h"
+#include "sdk/common/log/log.h"
 #include "sdk/store/device_id.h"
 #include "sdk/store/device_id_texts.h"
 #include "tests/store/store_fixture.h"
@@ -205,6 +207,53 @@ TEST_F(DeviceIdTest, UnusableAnswersAreRequestFailures) {
     ASSERT_TRUE(unsigned_.error);
     EXPECT_EQ(unsigned_.error->ErrorCode(), 1005);
     ExpectLockFree();
+}
+
+// An empty "data" object is a success with an empty identifier: it is reported and
+// stored as received, and since it is empty the next use registers again.
+TEST_F(DeviceIdTest, EmptyDataObjectIsStoredAndRegisteredAgain) {
+    service_.SetBehaviour({{"secret", "store-secret"},
+                           {"rules", {{{"path", kRegister}, {"times", 1}, {"json", {{"data", nlohmann::json::object()}}}}}}});
+    auto empty = Get();
+    ASSERT_TRUE(empty.value) << (empty.error ? empty.error->Error() : "");
+    EXPECT_EQ(*empty.value, "");
+    EXPECT_EQ(Stored(), (nlohmann::json{{"device_id", ""}, {"next_refresh_time", 0}}));
+
+    auto again = Get();
+    ASSERT_TRUE(again.value);
+    EXPECT_EQ(again.value->rfind("dev-", 0), 0u);
+    EXPECT_EQ(service_.Count(kRegister), 2);
+    EXPECT_EQ(Stored()["device_id"], *again.value);
+}
+
+// A stored text that is not JSON counts as nothing stored and writes no line; a
+// readable one is logged at debug level as loaded.
+TEST_F(DeviceIdTest, StoredTextThatIsNotJsonIsNotLogged) {
+    auto config = std::make_shared<SdkConfig>(*CurrentConfig());
+    config->Debug = true;
+    PublishConfig(config);
+    log::InitLogging();
+    ASSERT_TRUE(log::Enabled());
+
+    Store("{{{ not json");
+    auto unreadable = Refresh();
+    ASSERT_TRUE(unreadable.value);
+    EXPECT_FALSE(*unreadable.value);
+    const std::string readable = R"({"device_id":"dev-logged","next_refresh_time":)" +
+                                 std::to_string(UnixSecondsNow() + 3600) + "}";
+    Store(readable);
+    ASSERT_TRUE(Refresh().value);
+
+    auto path = log::LogFilePath();
+    ASSERT_TRUE(path.ok());
+    const std::string text = ReadFile(*path);
+    EXPECT_EQ(text.find("not json"), std::string::npos) << text;
+    const std::string loaded = std::string(device_id_texts::kLoaded);
+    const auto first = text.find(loaded);
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find(loaded, first + 1), std::string::npos) << text;
+    EXPECT_EQ(text.compare(first + loaded.size(), readable.size(), readable), 0) << text;
+    EXPECT_EQ(service_.Stats()["total"], 0);
 }
 
 TEST_F(DeviceIdTest, FailedStoreWriteStillReportsTheNewIdentifier) {

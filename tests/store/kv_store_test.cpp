@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <atomic>
 #include <string>
 #include <thread>
@@ -269,25 +271,41 @@ TEST_F(StoreTest, EachEnvironmentHasItsOwnFile) {
     }
 }
 
+Result<KvStore> AsStore(Result<KvStoreHandle> handle) {
+    if (!handle) return handle.failure();
+    return KvStore(*handle);
+}
+
+// Every way to open the store waits for the lock; none fails at once.
 TEST_F(StoreTest, SecondOpenWaitsUntilTheFirstIsClosed) {
-    auto first = Open();
-    std::atomic<bool> closed{false};
-    std::atomic<bool> openedAfterClose{false};
-    std::thread second([&] {
-        auto opened = openKvStore();
-        openedAfterClose = opened.ok() && closed.load();
-        if (opened.ok()) {
-            auto read = GetSync(*opened, "from-first");
-            EXPECT_EQ(read.text, "written before close");
-            opened->closeStore();
-        }
-    });
-    ASSERT_TRUE(SaveSync(first, "from-first", "written before close").ok());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    closed = true;
-    ASSERT_TRUE(first.closeStore().ok());
-    second.join();
-    EXPECT_TRUE(openedAfterClose);
+    const struct {
+        const char* name;
+        std::function<Result<KvStore>()> open;
+    } opens[] = {
+        {"openKvStore", []() -> Result<KvStore> { return AsStore(openKvStore()); }},
+        {"newKvStoreHandle", []() -> Result<KvStore> { return AsStore(newKvStoreHandle(storeFileName(), 0)); }},
+        {"NewKvStore", [] { return NewKvStore(storeFileName()); }},
+    };
+    for (const auto& way : opens) {
+        auto first = Open();
+        std::atomic<bool> closed{false};
+        std::atomic<bool> openedAfterClose{false};
+        std::thread second([&] {
+            auto opened = way.open();
+            openedAfterClose = opened.ok() && closed.load();
+            if (opened.ok()) {
+                auto read = GetSync(*opened, "from-first");
+                EXPECT_EQ(read.text, "written before close") << way.name;
+                opened->closeStore();
+            }
+        });
+        ASSERT_TRUE(SaveSync(first, "from-first", "written before close").ok());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        closed = true;
+        ASSERT_TRUE(first.closeStore().ok());
+        second.join();
+        EXPECT_TRUE(openedAfterClose) << way.name;
+    }
 }
 
 TEST_F(StoreTest, OperationsRunSideBySideAndEachReportsOnce) {

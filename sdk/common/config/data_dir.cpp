@@ -9,6 +9,7 @@
 #include "sdk/common/config/sdk_config.h"
 #include "sdk/common/model/ascii_text.h"
 #include "sdk/common/model/wide_text.h"
+#include "sdk/common/model/win_handle.h"
 
 namespace tavorn {
 namespace {
@@ -136,12 +137,11 @@ Result<std::string> EnsureFileAt(std::string_view path) {
     if (FileNotExists(path)) {
         // OPEN_ALWAYS, not a truncating create: a file another thread created in the
         // meantime keeps what was written to it.
-        HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE)
+        const FileHandle file(CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file)
             return Failure::FromWin32(GetLastError(), std::string(config_texts::kCreateFileFailed) + std::string(path));
-        CloseHandle(h);
     }
     return std::string(path);
 }

@@ -19,7 +19,8 @@ std::int32_t MapEnum(std::int32_t value) {
     return (u == 1 || u == 2) ? static_cast<std::int32_t>(u) : 0;
 }
 
-std::atomic<std::shared_ptr<const SdkConfig>> g_current;
+// Never destroyed: workers may still read it while the process exits.
+std::atomic<std::shared_ptr<const SdkConfig>>& g_current = *new std::atomic<std::shared_ptr<const SdkConfig>>();
 
 }  // namespace
 

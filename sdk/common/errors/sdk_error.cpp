@@ -12,9 +12,10 @@
 namespace tavorn {
 namespace {
 
-// Written once by InitErrorMessages, read without a lock afterwards.
+// Written once by InitErrorMessages, read without a lock afterwards. Never destroyed:
+// workers may still read it while the process exits.
 std::map<std::int64_t, std::string>& Table() {
-    static std::map<std::int64_t, std::string> table;
+    static auto& table = *new std::map<std::int64_t, std::string>();
     return table;
 }
 
@@ -29,7 +30,7 @@ void InitErrorMessages() {
 }
 
 const std::string& StandardMessage(std::int64_t code) {
-    static const std::string empty;
+    static const auto& empty = *new std::string();
     auto it = Table().find(code);
     return it == Table().end() ? empty : it->second;
 }

@@ -14,6 +14,7 @@
 #include "sdk/common/log/sampler.h"
 #include "sdk/common/log/stack_trace.h"
 #include "sdk/common/model/wide_text.h"
+#include "sdk/common/model/win_handle.h"
 
 namespace tavorn::log {
 namespace {
@@ -41,11 +42,6 @@ Level FromLibraryLevel(spdlog::level::level_enum level) {
         default: return Level::kError;
     }
 }
-
-struct HandleCloser {
-    void operator()(HANDLE h) const { CloseHandle(h); }
-};
-using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 
 class PresetFormatter final : public spdlog::formatter {
 public:
@@ -76,7 +72,7 @@ private:
 // when another process of the same day writes to it.
 class AppendFileSink final : public spdlog::sinks::base_sink<std::mutex> {
 public:
-    AppendFileSink(UniqueHandle file, Preset preset) : file_(std::move(file)), preset_(preset) {}
+    AppendFileSink(FileHandle file, Preset preset) : file_(std::move(file)), preset_(preset) {}
 
     // A line of the library's own about a failure; never throws.
     void WriteInternalError(const std::string& text) noexcept {
@@ -116,7 +112,7 @@ private:
         return true;
     }
 
-    UniqueHandle file_;
+    FileHandle file_;
     Preset preset_;
 };
 
@@ -147,11 +143,11 @@ private:
 }  // namespace
 
 Result<std::unique_ptr<Logger>> NewFileLoggerAt(const std::string& path, Preset preset) {
-    HANDLE raw = CreateFileW(Widen(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                             nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (raw == INVALID_HANDLE_VALUE) return Failure::FromWin32(GetLastError(), texts::kOpenFailed);
+    FileHandle file(CreateFileW(Widen(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return Failure::FromWin32(GetLastError(), texts::kOpenFailed);
     try {
-        auto sink = std::make_shared<AppendFileSink>(UniqueHandle(raw), preset);
+        auto sink = std::make_shared<AppendFileSink>(std::move(file), preset);
         auto logger = std::make_shared<spdlog::logger>(std::string(), sink);
         logger->set_formatter(std::make_unique<PresetFormatter>(preset));
         logger->set_level(preset == Preset::kDevelopment ? spdlog::level::debug : spdlog::level::info);

@@ -3,12 +3,12 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include "sdk/common/log/log_date.h"
 #include "sdk/common/log/log_texts.h"
 #include "sdk/common/model/wide_text.h"
+#include "sdk/common/model/win_handle.h"
 #include "sdk/common/model/worker_thread.h"
 
 namespace tavorn::log {
@@ -20,21 +20,17 @@ struct Entry {
     DWORD attributes = 0;
 };
 
-struct FindCloser {
-    void operator()(HANDLE h) const { FindClose(h); }
-};
-
 // Lists the folder's entries in order, or reports that it cannot be read.
 bool ListFolder(const std::wstring& folder, std::vector<Entry>& entries) {
     WIN32_FIND_DATAW data;
-    HANDLE raw = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
-    if (raw == INVALID_HANDLE_VALUE) return false;
-    std::unique_ptr<void, FindCloser> find(raw);
+    const FindHandle find(
+        FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
+    if (!find) return false;
     do {
         const std::wstring_view name(data.cFileName);
         if (name == L"." || name == L"..") continue;
         entries.push_back({Narrow(name), std::wstring(name), data.dwFileAttributes});
-    } while (FindNextFileW(raw, &data));
+    } while (FindNextFileW(find.get(), &data));
     if (GetLastError() != ERROR_NO_MORE_FILES) return false;
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
     return true;

@@ -148,19 +148,19 @@ void win32_edge_engine::clear_browsing_data() {
     if (!core_webview) return;
     // An older runtime has no way to do it; that is said rather than passed over.
     auto webview13 = query<ICoreWebView2_13>(core_webview, IID_ICoreWebView2_13);
-    if (!webview13) return log_warning(std::string(texts::kCannotClearBrowsingData) + "ICoreWebView2_13");
+    if (!webview13) return log_warning(std::string(texts::kCannotClearBrowsingData) + texts::kBrowser13Interface);
     com_ref<ICoreWebView2Profile> profile;
     if (FAILED(webview13->get_Profile(profile.put())) || !profile)
-        return log_warning(std::string(texts::kCannotClearBrowsingData) + "ICoreWebView2Profile");
+        return log_warning(std::string(texts::kCannotClearBrowsingData) + texts::kProfileInterface);
     auto profile2 = query<ICoreWebView2Profile2>(profile.get(), IID_ICoreWebView2Profile2);
-    if (!profile2) return log_warning(std::string(texts::kCannotClearBrowsingData) + "ICoreWebView2Profile2");
+    if (!profile2) return log_warning(std::string(texts::kCannotClearBrowsingData) + texts::kProfile2Interface);
     profile2->ClearBrowsingDataAll(nullptr);
 }
 
 void win32_edge_engine::clear_cookies() {
     if (!core_webview) return;
     auto webview2 = query<ICoreWebView2_2>(core_webview, IID_ICoreWebView2_2);
-    if (!webview2) return log_warning(std::string(texts::kCannotClearCookies) + "ICoreWebView2_2");
+    if (!webview2) return log_warning(std::string(texts::kCannotClearCookies) + texts::kBrowser2Interface);
     com_ref<ICoreWebView2CookieManager> cookies;
     if (SUCCEEDED(webview2->get_CookieManager(cookies.put())) && cookies) cookies->DeleteAllCookies();
 }

@@ -37,6 +37,10 @@ inline constexpr char kCreationTimedOutEnd[] = " ms: the engine goes on without 
 inline constexpr char kCannotClearBrowsingData[] = "the browser runtime cannot clear browsing data: it lacks ";
 inline constexpr char kCannotClearCookies[] = "the browser runtime cannot delete cookies: it lacks ";
 inline constexpr char kBackgroundRefused[] = "the browser runtime refused the default background colour: ";
+inline constexpr char kBrowser13Interface[] = "ICoreWebView2_13";
+inline constexpr char kProfileInterface[] = "ICoreWebView2Profile";
+inline constexpr char kProfile2Interface[] = "ICoreWebView2Profile2";
+inline constexpr char kBrowser2Interface[] = "ICoreWebView2_2";
 inline constexpr char kRuntimeKeptLoaded[] =
     "the runtime still holds the engine's handler: its libraries stay loaded";
 

@@ -16,13 +16,13 @@
 
 namespace webview::detail {
 
-// Per thread: a loop ends with the last engine window of its own thread, whatever
-// other threads still have open.
 std::atomic<DWORD>& construction_time_limit_ms() {
     static std::atomic<DWORD> limit{kConstructionTimeLimitMs};
     return limit;
 }
 
+// Per thread: a loop ends with the last engine window of its own thread, whatever
+// other threads still have open.
 std::atomic<uint32_t>& window_count() {
     thread_local std::atomic<uint32_t> count{0};
     return count;
@@ -272,14 +272,15 @@ void win32_edge_engine::embed(HWND wnd, bool debug, webview2_com_handler::messag
     const ULONGLONG deadline = GetTickCount64() + limit;
     bool quit = false;
     while (state->waiting.test_and_set()) {
+        // Checked every round: a steady stream of messages must not keep it off.
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline) {
+            tavorn::log::W(tavorn::log::kWebView,
+                           texts::kCreationTimedOut + std::to_string(limit) + texts::kCreationTimedOutEnd);
+            break;
+        }
         MSG msg;
         if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            const ULONGLONG now = GetTickCount64();
-            if (now >= deadline) {
-                tavorn::log::W(tavorn::log::kWebView,
-                               texts::kCreationTimedOut + std::to_string(limit) + texts::kCreationTimedOutEnd);
-                break;
-            }
             MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(deadline - now), QS_ALLINPUT,
                                         MWMO_INPUTAVAILABLE);
             continue;

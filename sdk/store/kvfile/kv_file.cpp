@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "sdk/common/model/wide_text.h"
+#include "sdk/common/model/win_handle.h"
 #include "sdk/store/kvfile/kv_file_io.h"
 #include "sdk/store/kvfile/kv_layout.h"
 #include "sdk/store/kvfile/kv_texts.h"
@@ -74,6 +75,37 @@ Status CreateFresh(const std::string& path) {
     }
     DeleteFileW(Widen(temp).c_str());
     return s;
+}
+
+bool ProcessRunning(DWORD pid) {
+    KernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, pid));
+    // Only a process that no longer exists is refused as an invalid parameter.
+    if (!process) return GetLastError() != ERROR_INVALID_PARAMETER;
+    return WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
+}
+
+// A writer killed while creating the file leaves its temporary file behind. Those of
+// processes that have ended are removed; one of a running process may be in use.
+void RemoveStaleNewFiles(const std::string& path) {
+    const std::wstring wide = Widen(path);
+    const std::wstring folder = wide.substr(0, wide.find_last_of(L"\\/") + 1);
+    const std::wstring prefix = Widen(texts::kNewFileSuffix);
+    WIN32_FIND_DATAW found;
+    FindHandle find(FindFirstFileW((wide + prefix + L"*").c_str(), &found));
+    if (!find) return;
+    const std::size_t pidAt = wide.size() - folder.size() + prefix.size();
+    do {
+        const std::wstring name = found.cFileName;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY || name.size() <= pidAt) continue;
+        // <name>.new-<pid>-<count>
+        DWORD pid = 0;
+        std::size_t i = pidAt;
+        for (; i < name.size() && name[i] >= L'0' && name[i] <= L'9' && pid < 0x10000000; ++i)
+            pid = pid * 10 + static_cast<DWORD>(name[i] - L'0');
+        if (i == pidAt || i >= name.size() || name[i] != L'-') continue;
+        if (pid == GetCurrentProcessId() || ProcessRunning(pid)) continue;
+        DeleteFileW((folder + name).c_str());
+    } while (FindNextFileW(find.get(), &found));
 }
 
 Result<Loaded> Load(io::File& file, const std::string& path) {
@@ -347,6 +379,7 @@ Result<std::unique_ptr<Store>> Open(const std::string& path) {
         }
         auto loaded = Load(*file, path);
         if (!loaded) return loaded.failure();
+        RemoveStaleNewFiles(path);
         return std::unique_ptr<Store>(new StoreImpl(std::make_shared<Core>(std::move(*file), std::move(*loaded))));
     }
     return Failure::FromWin32(ERROR_FILE_NOT_FOUND, std::string(texts::kOpen) + " " + path);

@@ -14,7 +14,8 @@ namespace tavorn::kv::io {
 namespace {
 
 std::mutex gate_mutex;
-WriteGate gate;
+// Never destroyed: a worker may still write while the process exits.
+WriteGate& gate = *new WriteGate();
 
 std::size_t Allowed(std::uint64_t offset, std::size_t size) {
     std::lock_guard<std::mutex> lock(gate_mutex);
@@ -37,31 +38,19 @@ void SetWriteGate(WriteGate g) {
     gate = std::move(g);
 }
 
-File::~File() { (void)Close(); }
-
-File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        (void)Close();
-        handle_ = std::exchange(other.handle_, nullptr);
-    }
-    return *this;
-}
-
 Result<File> File::OpenWith(const std::string& path, unsigned long disposition, const char* context) {
     // No sharing at all: the open handle is the file's lock, across processes and
     // across handles of this process alike.
-    HANDLE h = CreateFileW(Widen(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, disposition,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
+    FileHandle h(CreateFileW(Widen(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, disposition,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h) {
         const DWORD error = GetLastError();
         if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
             return Failure(std::make_error_code(std::errc::resource_unavailable_try_again),
                            std::string(texts::kLocked) + ": " + path);
         return Failure::FromWin32(error, std::string(context) + " " + path);
     }
-    return File(h);
+    return File(std::move(h));
 }
 
 Result<File> File::OpenExclusive(const std::string& path) { return OpenWith(path, OPEN_EXISTING, texts::kOpen); }
@@ -72,7 +61,7 @@ Result<File> File::CreateExclusive(const std::string& path) {
 
 Result<std::uint64_t> File::Size() const {
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(handle_, &size)) return Failure::FromWin32(GetLastError(), texts::kRead);
+    if (!GetFileSizeEx(handle_.get(), &size)) return Failure::FromWin32(GetLastError(), texts::kRead);
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 
@@ -83,7 +72,7 @@ Result<std::string> File::ReadAt(std::uint64_t offset, std::size_t size) const {
         OVERLAPPED at = At(offset + done);
         DWORD want = static_cast<DWORD>(std::min(size - done, kMaxChunk));
         DWORD got = 0;
-        if (!::ReadFile(handle_, out.data() + done, want, &got, &at)) {
+        if (!::ReadFile(handle_.get(), out.data() + done, want, &got, &at)) {
             const DWORD error = GetLastError();
             if (error == ERROR_HANDLE_EOF) return Failure(texts::kShortRead);
             return Failure::FromWin32(error, texts::kRead);
@@ -101,7 +90,7 @@ Status File::WriteAt(std::uint64_t offset, std::string_view bytes) {
         OVERLAPPED at = At(offset + done);
         DWORD want = static_cast<DWORD>(std::min(allowed - done, kMaxChunk));
         DWORD wrote = 0;
-        if (!::WriteFile(handle_, bytes.data() + done, want, &wrote, &at))
+        if (!::WriteFile(handle_.get(), bytes.data() + done, want, &wrote, &at))
             return Failure::FromWin32(GetLastError(), texts::kWrite);
         if (wrote == 0) return Failure::FromWin32(ERROR_WRITE_FAULT, texts::kWrite);
         done += wrote;
@@ -111,14 +100,12 @@ Status File::WriteAt(std::uint64_t offset, std::string_view bytes) {
 }
 
 Status File::Flush() {
-    if (!FlushFileBuffers(handle_)) return Failure::FromWin32(GetLastError(), texts::kFlush);
+    if (!FlushFileBuffers(handle_.get())) return Failure::FromWin32(GetLastError(), texts::kFlush);
     return {};
 }
 
 Status File::Close() {
-    if (!handle_) return {};
-    HANDLE h = std::exchange(handle_, nullptr);
-    if (!CloseHandle(h)) return Failure::FromWin32(GetLastError(), texts::kCloseFile);
+    if (!handle_.close()) return Failure::FromWin32(GetLastError(), texts::kCloseFile);
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "sdk/common/errors/failure.h"
+#include "sdk/common/model/win_handle.h"
 
 namespace tavorn::kv::io {
 
@@ -19,11 +20,6 @@ void SetWriteGate(WriteGate gate);
 class File {
 public:
     File() = default;
-    ~File();
-    File(File&& other) noexcept;
-    File& operator=(File&& other) noexcept;
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
 
     // Opens an existing file for reading and writing, shared with no other handle.
     // A file held elsewhere gives the locked failure; a missing one ERROR_FILE_NOT_FOUND.
@@ -31,7 +27,7 @@ public:
     // Creates or truncates the file, shared with no other handle.
     static Result<File> CreateExclusive(const std::string& path);
 
-    bool IsOpen() const { return handle_ != nullptr; }
+    bool IsOpen() const { return static_cast<bool>(handle_); }
     Result<std::uint64_t> Size() const;
     // Reads exactly `size` bytes; a file that ends first is a failure.
     Result<std::string> ReadAt(std::uint64_t offset, std::size_t size) const;
@@ -40,10 +36,10 @@ public:
     Status Close();
 
 private:
-    explicit File(void* handle) : handle_(handle) {}
+    explicit File(FileHandle handle) : handle_(std::move(handle)) {}
     static Result<File> OpenWith(const std::string& path, unsigned long disposition, const char* context);
 
-    void* handle_ = nullptr;
+    FileHandle handle_;
 };
 
 }  // namespace tavorn::kv::io

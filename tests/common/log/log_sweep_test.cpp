@@ -109,9 +109,14 @@ TEST_F(LogSweepTest, CutoffBoundaryIsMidnightUtcOfTheDate) {
     }
 }
 
-TEST_F(LogSweepTest, MissingFolderIsNoFailure) {
+// A folder that cannot be listed ends the walk there: nothing is made, and old logs
+// beside it are not the sweep's to touch.
+TEST_F(LogSweepTest, MissingFolderEndsTheWalkAndTouchesNothing) {
+    Make({"2020-01-01.log", "missing-not\\2020-01-02.log"});
     SweepLogFolder(dir_.Join("missing"), "2024-01-01.log", Utc("2024-01-01"));
-    SUCCEED();
+    EXPECT_FALSE(Exists("missing"));
+    EXPECT_TRUE(Exists("2020-01-01.log"));
+    EXPECT_TRUE(Exists("missing-not\\2020-01-02.log"));
 }
 
 TEST(LogSweepCutoffTest, IsThirtyCalendarDaysBackAtTheSameLocalTime) {

@@ -179,30 +179,57 @@ TEST_F(Construction, AnswersAfterWhichNothingCompletesEndTheWaitAtOnce) {
     }
 }
 
-// A runtime that never answers: the wait ends at the time limit, logged, and
-// the browser that comes later is not taken.
+// A window that posts itself a message each time it gets one, so the thread's
+// queue is never empty.
+LRESULT CALLBACK Chatter(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_APP + 1) {
+        PostMessageW(hwnd, WM_APP + 1, 0, 0);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+HWND StartChatter() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = Chatter;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"construction_test_chatter";
+    RegisterClassW(&wc);
+    HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    PostMessageW(hwnd, WM_APP + 1, 0, 0);
+    return hwnd;
+}
+
+// A runtime that never answers: the wait ends at the time limit, logged, also
+// while other messages keep arriving, and the browser that comes later is not taken.
 TEST_F(Construction, ARuntimeThatNeverAnswersIsGivenUpAtTheTimeLimit) {
     const DWORD saved = webview::detail::construction_time_limit_ms().load();
     webview::detail::construction_time_limit_ms() = 300;
-    const int logged_before = LogCount(webview::detail::texts::kCreationTimedOut);
-    Hooks().HoldControllerCompletions(TRUE);
-    bool browser = true;
-    bool late_browser_taken = true;
-    EXPECT_TRUE(RunOnOwnThread([&] {
-        win32_edge_engine engine(false, nullptr, nullptr);
-        ASSERT_NE(engine.window(), nullptr);
-        browser = engine.controller() != nullptr;
-        ASSERT_EQ(Hooks().ReleaseHeldCompletions(), 1);
-        EXPECT_TRUE(PumpUntil([] { return Hooks().PendingWork() == 0; }));
-        late_browser_taken = engine.controller() != nullptr || engine.core_webview != nullptr;
-    }));
+    const std::string line = std::string(webview::detail::texts::kCreationTimedOut) + "300" +
+                             webview::detail::texts::kCreationTimedOutEnd;
+    for (const bool busy : {false, true}) {
+        SCOPED_TRACE(busy ? "a queue that never empties" : "a quiet queue");
+        Hooks().Reset();
+        const int logged_before = LogCount(line);
+        Hooks().HoldControllerCompletions(TRUE);
+        bool browser = true;
+        bool late_browser_taken = true;
+        EXPECT_TRUE(RunOnOwnThread([&] {
+            HWND chatter = busy ? StartChatter() : nullptr;
+            win32_edge_engine engine(false, nullptr, nullptr);
+            if (chatter) DestroyWindow(chatter);
+            ASSERT_NE(engine.window(), nullptr);
+            browser = engine.controller() != nullptr;
+            ASSERT_EQ(Hooks().ReleaseHeldCompletions(), 1);
+            EXPECT_TRUE(PumpUntil([] { return Hooks().PendingWork() == 0; }));
+            late_browser_taken = engine.controller() != nullptr || engine.core_webview != nullptr;
+        }));
+        EXPECT_FALSE(browser);
+        EXPECT_FALSE(late_browser_taken);
+        EXPECT_EQ(LogCount(line), logged_before + 1);
+        EXPECT_TRUE(WaitUntil([] { return Snapshot()["live_objects"] == 0; })) << Snapshot().dump();
+    }
     webview::detail::construction_time_limit_ms() = saved;
-    EXPECT_FALSE(browser);
-    EXPECT_FALSE(late_browser_taken);
-    EXPECT_EQ(LogCount(std::string(webview::detail::texts::kCreationTimedOut) + "300" +
-                       webview::detail::texts::kCreationTimedOutEnd),
-              logged_before + 1);
-    EXPECT_TRUE(WaitUntil([] { return Snapshot()["live_objects"] == 0; })) << Snapshot().dump();
 }
 
 // A browser that arrives after construction stopped waiting is not taken: the

@@ -147,11 +147,11 @@ TEST(CInterface, WhatTheRuntimeCannotDoIsLoggedAndChangesNothing) {
     };
     const Case cases[] = {
         {"no ICoreWebView2_13", 12, TRUE, webview_clear_browsing_data,
-         std::string(webview::detail::texts::kCannotClearBrowsingData) + "ICoreWebView2_13"},
+         std::string(webview::detail::texts::kCannotClearBrowsingData) + webview::detail::texts::kBrowser13Interface},
         {"no ICoreWebView2Profile2", 13, FALSE, webview_clear_browsing_data,
-         std::string(webview::detail::texts::kCannotClearBrowsingData) + "ICoreWebView2Profile2"},
+         std::string(webview::detail::texts::kCannotClearBrowsingData) + webview::detail::texts::kProfile2Interface},
         {"no ICoreWebView2_2", 1, TRUE, webview_clear_cookies,
-         std::string(webview::detail::texts::kCannotClearCookies) + "ICoreWebView2_2"},
+         std::string(webview::detail::texts::kCannotClearCookies) + webview::detail::texts::kBrowser2Interface},
         {"half-transparent background", 13, TRUE,
          [](webview_t w) { webview_set_default_background_color(w, 128, 1, 2, 3); },
          std::string(webview::detail::texts::kBackgroundRefused) + "0x80070057"},
