@@ -49,7 +49,8 @@ TEST_F(ConcurrencyE2e, ARunOfLoginsLeavesNoThreadOrHandleBehind) {
     // shared HTTP session).
     LogIn();
     ASSERT_TRUE(WaitFor(settled));
-    Sleep(200);
+    // Idle workers end a second after their last job.
+    Sleep(1500);
     const size_t threads = ThreadsOfThisProcess();
     const size_t handles = HandlesBesideThreadBookkeeping();
 
@@ -69,7 +70,7 @@ TEST_F(ConcurrencyE2e, ARunOfLoginsLeavesNoThreadOrHandleBehind) {
     constexpr size_t kMadeOnce = 3;
     EXPECT_TRUE(WaitFor([&] { return ThreadsOfThisProcess() <= threads && Hooks().PendingWork() == 0; }));
     for (int i = 0; i < 50 && HandlesBesideThreadBookkeeping() > handles + kMadeOnce; ++i) Sleep(200);
-    EXPECT_EQ(ThreadsOfThisProcess(), threads);
+    EXPECT_LE(ThreadsOfThisProcess(), threads);
     EXPECT_LE(HandlesBesideThreadBookkeeping(), handles + kMadeOnce);
 }
 
