@@ -126,9 +126,6 @@ inline std::wstring EndOfLoginAddress(const std::string& token) {
              token);
 }
 
-// Set once a test of this kind ran in the process (see quick_exit.cpp).
-inline std::atomic<bool> g_e2e_ran{false};
-
 class SdkE2eTest : public ::testing::Test {
 protected:
     static constexpr const char* kSecret = "e2e-secret";
@@ -140,7 +137,6 @@ protected:
           service_(StandIn::Spawn(nlohmann::json{{"secret", kSecret}, {"login_redirect", true}})) {}
 
     void SetUp() override {
-        g_e2e_ran = true;
         ASSERT_TRUE(sdk_.Complete()) << "the DLL or one of its exports is missing";
         Configure([](sdk_config&) {});
     }
