@@ -152,8 +152,9 @@ void Run() {
                 "floor (open, read, unprotect, parse): median %.1f us; ratios %.2fx and %.2fx (target <= 2x)\n",
                 l, r, f, l / f, r / f);
 
-    // Idle workers end a second after their last job; count without them.
-    Sleep(1500);
+    // Counted without the library's own threads (idle workers end a second after
+    // their last job).
+    if (!tavorn::testing::WaitForThreadsStartedIn(dll)) std::printf("library threads still running\n");
     const size_t threads = tavorn::testing::ThreadsOfThisProcess();
     const size_t handles = tavorn::testing::HandlesOfThisProcess();
     login_params refused{3, nullptr};
@@ -166,7 +167,7 @@ void Run() {
         case 4: exchange("", &OnExchange); break;
         }
     }
-    Sleep(1500);
+    if (!tavorn::testing::WaitForThreadsStartedIn(dll)) std::printf("library threads still running\n");
     std::printf("threads %zu before and %zu after %d mixed export calls; handles %zu before and %zu after "
                 "(target: back to the start)\n",
                 threads, tavorn::testing::ThreadsOfThisProcess(), kMixedCalls, handles,

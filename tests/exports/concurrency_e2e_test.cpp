@@ -49,8 +49,10 @@ TEST_F(ConcurrencyE2e, ARunOfLoginsLeavesNoThreadOrHandleBehind) {
     // shared HTTP session).
     LogIn();
     ASSERT_TRUE(WaitFor(settled));
-    // Idle workers end a second after their last job.
-    Sleep(1500);
+    // Counted without the library's own threads: the start-up work, the log sweep
+    // and idle workers may still run after the first login, longer on a busy machine.
+    const HMODULE library = GetModuleHandleW(L"libtavorn_pc_sdk.dll");
+    ASSERT_TRUE(WaitForThreadsStartedIn(library));
     const size_t threads = ThreadsOfThisProcess();
     const size_t handles = HandlesBesideThreadBookkeeping();
 
@@ -68,7 +70,9 @@ TEST_F(ConcurrencyE2e, ARunOfLoginsLeavesNoThreadOrHandleBehind) {
     // two for threads on their way out, and makes one once on a later login; a
     // handle left per login would exceed that.
     constexpr size_t kMadeOnce = 3;
-    EXPECT_TRUE(WaitFor([&] { return ThreadsOfThisProcess() <= threads && Hooks().PendingWork() == 0; }));
+    EXPECT_TRUE(WaitFor([] { return Hooks().PendingWork() == 0; }));
+    EXPECT_TRUE(WaitForThreadsStartedIn(library)) << "a thread of the library never ends";
+    EXPECT_TRUE(WaitFor([&] { return ThreadsOfThisProcess() <= threads; }));
     for (int i = 0; i < 50 && HandlesBesideThreadBookkeeping() > handles + kMadeOnce; ++i) Sleep(200);
     EXPECT_LE(ThreadsOfThisProcess(), threads);
     EXPECT_LE(HandlesBesideThreadBookkeeping(), handles + kMadeOnce);

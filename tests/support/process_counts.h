@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace tavorn::testing {
 
@@ -54,6 +55,54 @@ inline std::size_t HandlesBesideThreadBookkeeping() {
         ++n;
     }
     return n;
+}
+
+// Waits until no thread of this process that started in `module`'s code is left,
+// each wait on a thread's own handle; false when one still runs after `ms`. A
+// library's workers all start there, so this is the end of its own work (start-up,
+// log sweep, idle workers), whoever else's threads run at the time.
+inline bool WaitForThreadsStartedIn(HMODULE module, DWORD ms = 30000) {
+    using QueryThread = LONG(NTAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    static const auto query = reinterpret_cast<QueryThread>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationThread")));
+    if (module == nullptr || query == nullptr) return false;
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(reinterpret_cast<const char*>(module) + dos->e_lfanew);
+    const auto begin = reinterpret_cast<ULONG_PTR>(module);
+    const ULONG_PTR end = begin + nt->OptionalHeader.SizeOfImage;
+
+    const ULONGLONG deadline = GetTickCount64() + ms;
+    for (;;) {
+        // Threads the module's threads started while the others were waited for
+        // are found in the next round.
+        std::vector<HANDLE> running;
+        HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+        if (snap == INVALID_HANDLE_VALUE) return false;
+        THREADENTRY32 entry{};
+        entry.dwSize = sizeof entry;
+        for (BOOL more = Thread32First(snap, &entry); more; more = Thread32Next(snap, &entry)) {
+            if (entry.th32OwnerProcessID != GetCurrentProcessId() || entry.th32ThreadID == GetCurrentThreadId())
+                continue;
+            HANDLE thread = OpenThread(SYNCHRONIZE | THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID);
+            if (thread == nullptr) continue;  // already gone
+            ULONG_PTR start = 0;
+            if (query(thread, 9 /* start address */, &start, sizeof start, nullptr) >= 0 && start >= begin &&
+                start < end)
+                running.push_back(thread);
+            else
+                CloseHandle(thread);
+        }
+        CloseHandle(snap);
+        if (running.empty()) return true;
+        bool ended = true;
+        for (HANDLE thread : running) {
+            const ULONGLONG now = GetTickCount64();
+            const DWORD left = now < deadline ? static_cast<DWORD>(deadline - now) : 0;
+            if (WaitForSingleObject(thread, left) != WAIT_OBJECT_0) ended = false;
+            CloseHandle(thread);
+        }
+        if (!ended) return false;
+    }
 }
 
 }  // namespace tavorn::testing
