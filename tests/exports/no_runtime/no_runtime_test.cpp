@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/exports/sdk_exports.h"
 #include "tests/support/process_counts.h"
 #include "tests/support/temp_dir.h"
@@ -22,6 +24,23 @@ std::wstring DllBesideTheSuite() {
     return folder + L"..\\libtavorn_pc_sdk.dll";
 }
 
+// Only this process's: other test programs open login windows at the same time.
+bool AWebViewWindowOfThisProcess() {
+    bool found = false;
+    EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            wchar_t name[64] = {};
+            GetClassNameW(w, name, 64);
+            if (pid != GetCurrentProcessId() || std::wstring(name) != L"webview") return TRUE;
+            *reinterpret_cast<bool*>(p) = true;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 TEST(NoRuntime, LoginIs1004AndLeavesNoThreadBehind) {
     RegDeleteKeyExW(HKEY_CURRENT_USER, kRuntimeKey, KEY_WOW64_32KEY, 0);
     ASSERT_EQ(GetModuleHandleW(L"WebView2Loader.dll"), nullptr);
@@ -36,8 +55,9 @@ TEST(NoRuntime, LoginIs1004AndLeavesNoThreadBehind) {
     c.env_type = 1;
     sdk.InitSDK(&c);
     // The library's start-up and log workers end first.
-    size_t threads = ThreadsOfThisProcess();
-    for (int i = 0; i < 400 && threads > 1; ++i, threads = ThreadsOfThisProcess()) Sleep(5);
+    const HMODULE library = GetModuleHandleW(L"libtavorn_pc_sdk.dll");
+    ASSERT_TRUE(WaitForThreadsStartedIn(library));
+    const size_t threads = ThreadsOfThisProcess();
 
     for (int i = 0; i < 2; ++i) {
         const Delivered d = sdk.Login(1);
@@ -49,8 +69,9 @@ TEST(NoRuntime, LoginIs1004AndLeavesNoThreadBehind) {
     }
     EXPECT_EQ(SdkExports::WindowClosedCalls(), 0);
     EXPECT_EQ(SdkExports::StrayCalls(), 0);
-    EXPECT_EQ(FindWindowW(L"webview", nullptr), nullptr);
+    EXPECT_FALSE(AWebViewWindowOfThisProcess());
     // The window's thread ends once its engine gave up.
+    EXPECT_TRUE(WaitForThreadsStartedIn(library));
     for (int i = 0; i < 2000 && ThreadsOfThisProcess() > threads; ++i) Sleep(5);
     EXPECT_LE(ThreadsOfThisProcess(), threads);
 }
