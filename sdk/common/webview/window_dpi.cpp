@@ -1,6 +1,7 @@
 #include "sdk/common/webview/window_dpi.h"
 
 #include "sdk/common/model/win_handle.h"
+#include "sdk/common/model/module_function.h"
 
 #include <mutex>
 
@@ -14,7 +15,7 @@ public:
 
     template <typename Fn>
     Fn get(const char* name) const {
-        return module_ ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module_.get(), name))) : nullptr;
+        return tavorn::ModuleFunction<Fn>(module_.get(), name);
     }
 
 private:
