@@ -2,6 +2,7 @@
 
 #include "sdk/common/log/log.h"
 #include "sdk/common/model/module_function.h"
+#include "sdk/common/model/win_handle.h"
 #include "sdk/common/webview/dark_mode.h"
 #include "sdk/common/webview/runtime_lookup.h"
 #include "sdk/common/webview/webview_texts.h"
@@ -152,11 +153,9 @@ bool runtime_present(HMODULE loader) {
     auto get_version =
         tavorn::ModuleFunction<GetAvailableCoreWebView2BrowserVersionStringFn>(loader, texts::kGetVersionExport);
     if (get_version == nullptr) return find_runtime().found;
-    LPWSTR version = nullptr;
-    const HRESULT hr = get_version(nullptr, &version);
-    const bool present = SUCCEEDED(hr) && version != nullptr;
-    if (version != nullptr) CoTaskMemFree(version);
-    return present;
+    tavorn::CoTaskText version;
+    const HRESULT hr = get_version(nullptr, version.put());
+    return SUCCEEDED(hr) && version;
 }
 
 // One environment-creation attempt: through the loader when it offers the
