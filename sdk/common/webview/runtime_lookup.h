@@ -15,6 +15,9 @@ namespace webview::detail {
 class reg_key {
 public:
     reg_key(HKEY root, const wchar_t* path, REGSAM access);
+    virtual ~reg_key() = default;
+    reg_key(const reg_key&) = delete;
+    reg_key& operator=(const reg_key&) = delete;
 
     bool is_open() const { return static_cast<bool>(key_); }
     // The value's text with trailing NULs dropped; empty when it can't be read.

@@ -1,7 +1,7 @@
 #include "sdk/common/webview/window_dpi.h"
 
-#include "sdk/common/model/win_handle.h"
 #include "sdk/common/model/module_function.h"
+#include "sdk/common/model/win_handle.h"
 
 #include <mutex>
 
