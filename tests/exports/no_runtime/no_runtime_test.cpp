@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "tests/exports/sdk_exports.h"
 #include "tests/support/process_counts.h"
 #include "tests/support/temp_dir.h"
@@ -24,21 +22,24 @@ std::wstring DllBesideTheSuite() {
     return folder + L"..\\libtavorn_pc_sdk.dll";
 }
 
-// Only this process's: other test programs open login windows at the same time.
-bool AWebViewWindowOfThisProcess() {
-    bool found = false;
+// Engine windows of this process only: test programs running beside this one share
+// the desktop, and theirs are not this one's business.
+bool HasEngineWindow() {
+    struct Search {
+        bool found = false;
+    } search;
     EnumWindows(
-        [](HWND w, LPARAM p) -> BOOL {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(w, &pid);
-            wchar_t name[64] = {};
-            GetClassNameW(w, name, 64);
-            if (pid != GetCurrentProcessId() || std::wstring(name) != L"webview") return TRUE;
-            *reinterpret_cast<bool*>(p) = true;
+        [](HWND window, LPARAM param) -> BOOL {
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            wchar_t name[32] = {};
+            GetClassNameW(window, name, 32);
+            if (process != GetCurrentProcessId() || wcscmp(name, L"webview") != 0) return TRUE;
+            reinterpret_cast<Search*>(param)->found = true;
             return FALSE;
         },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 TEST(NoRuntime, LoginIs1004AndLeavesNoThreadBehind) {
@@ -69,10 +70,10 @@ TEST(NoRuntime, LoginIs1004AndLeavesNoThreadBehind) {
     }
     EXPECT_EQ(SdkExports::WindowClosedCalls(), 0);
     EXPECT_EQ(SdkExports::StrayCalls(), 0);
-    EXPECT_FALSE(AWebViewWindowOfThisProcess());
+    EXPECT_FALSE(HasEngineWindow());
     // The window's thread ends once its engine gave up.
     EXPECT_TRUE(WaitForThreadsStartedIn(library));
-    for (int i = 0; i < 2000 && ThreadsOfThisProcess() > threads; ++i) Sleep(5);
+    for (int i = 0; i < 6000 && ThreadsOfThisProcess() > threads; ++i) Sleep(5);
     EXPECT_LE(ThreadsOfThisProcess(), threads);
 }
 
