@@ -1,14 +1,15 @@
 #include "sdk/account/form_encoding.h"
 
 namespace tavorn {
-namespace {
 
-int HexValue(char c) {
+int HexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
+
+namespace {
 
 bool Unescape(std::string_view text, std::string& out) {
     out.clear();
@@ -19,8 +20,8 @@ bool Unescape(std::string_view text, std::string& out) {
             out += ' ';
         } else if (c == '%') {
             if (i + 2 >= text.size()) return false;
-            const int hi = HexValue(text[i + 1]);
-            const int lo = HexValue(text[i + 2]);
+            const int hi = HexDigitValue(text[i + 1]);
+            const int lo = HexDigitValue(text[i + 2]);
             if (hi < 0 || lo < 0) return false;
             out += static_cast<char>(hi * 16 + lo);
             i += 2;

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "sdk/account/form_encoding.h"
 #include "sdk/account/service_texts.h"
 #include "sdk/common/model/utf8.h"
 #include "sdk/login/login_texts.h"
@@ -11,34 +12,8 @@
 namespace tavorn {
 namespace {
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// A form component: "+" is a space, "%XX" a byte; nullopt for a broken escape.
-std::optional<std::string> UnescapeFormPart(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%') {
-            if (i + 2 >= s.size()) return std::nullopt;
-            const int hi = HexValue(s[i + 1]);
-            const int lo = HexValue(s[i + 2]);
-            if (hi < 0 || lo < 0) return std::nullopt;
-            out += static_cast<char>(hi * 16 + lo);
-            i += 2;
-        } else {
-            out += s[i] == '+' ? ' ' : s[i];
-        }
-    }
-    return out;
-}
 
 // Why `ref` (fragment already cut) is no URI reference, or empty when it is one.
 std::string ReferenceFault(std::string_view ref) {
@@ -49,7 +24,8 @@ std::string ReferenceFault(std::string_view ref) {
     const std::string_view beforeQuery = ref.substr(0, ref.find('?'));
     for (std::size_t i = 0; i < beforeQuery.size(); ++i) {
         if (beforeQuery[i] != '%') continue;
-        if (i + 2 >= beforeQuery.size() || HexValue(beforeQuery[i + 1]) < 0 || HexValue(beforeQuery[i + 2]) < 0)
+        if (i + 2 >= beforeQuery.size() || HexDigitValue(beforeQuery[i + 1]) < 0 ||
+            HexDigitValue(beforeQuery[i + 2]) < 0)
             return "malformed escape in the address";
     }
     std::string_view rest = beforeQuery;
@@ -92,21 +68,11 @@ AddressText queryParam(std::string_view url, std::string_view name) {
         return {"", NewSdkError(1006).AppendMessage(std::string(login_texts::kAddressUnparsable) + fault)};
     const auto q = ref.find('?');
     if (q == std::string_view::npos) return {};
-    std::string_view query = ref.substr(q + 1);
-    while (!query.empty()) {
-        const auto amp = query.find('&');
-        const std::string_view pair = query.substr(0, amp);
-        query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
-        // A ";" separates nothing: such a pair is malformed and skipped.
-        if (pair.empty() || pair.find(';') != std::string_view::npos) continue;
-        const auto eq = pair.find('=');
-        const auto key = UnescapeFormPart(pair.substr(0, eq));
-        if (!key || *key != name) continue;
-        const auto value = UnescapeFormPart(eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1));
-        if (!value) continue;
-        return {*value, std::nullopt};
-    }
-    return {};
+    // Malformed pairs (a broken escape, a ";") are skipped by the decoder.
+    const UrlValues values = ParseQuery(ref.substr(q + 1));
+    const auto found = values.find(std::string(name));
+    if (found == values.end() || found->second.empty()) return {};
+    return {found->second.front(), std::nullopt};
 }
 
 AddressText requireQueryParam(std::string_view url, std::string_view name) {

@@ -36,6 +36,34 @@ protected:
     }
 };
 
+// Reading one parameter: the first well-formed pair of its name counts, with its
+// key and value decoded; what follows "#" is not the query.
+TEST(RedirectAddress, TheFirstWellFormedPairOfTheNameIsRead) {
+    const std::string t(service::kRedirectTokenParam);
+    const std::string escapedKey = "%" + std::string(1, "0123456789ABCDEF"[t[0] >> 4]) +
+                                   std::string(1, "0123456789ABCDEF"[t[0] & 0xF]) + t.substr(1);
+    const struct {
+        std::string query;
+        std::string want;
+    } cases[] = {
+        {t + "=first&" + t + "=second", "first"},
+        {t + "=%zz&" + t + "=good", "good"},
+        {t + "=a;b&" + t + "=good", "good"},
+        {"x;y=1&" + t + "=good", "good"},
+        {t + "=a+b%2Bc%25", "a b+c%"},
+        {escapedKey + "=escaped-key", "escaped-key"},
+        {"&&" + t + "=after-empty-pairs", "after-empty-pairs"},
+        {t, ""},
+        {"other=1", ""},
+        {"other=1#" + t + "=in-fragment", ""},
+    };
+    for (const auto& c : cases) {
+        const AddressText got = queryParam(EndOfLogin(c.query), t);
+        EXPECT_FALSE(got.Error) << c.query;
+        EXPECT_EQ(got.Value, c.want) << c.query;
+    }
+}
+
 // Addresses that end before any request: the error comes from the address alone,
 // on the calling thread, and nothing is stored.
 TEST_F(RedirectTest, AddressesWithoutAUsableTokenFailBeforeAnyRequest) {
