@@ -175,6 +175,13 @@ LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wparam, LPARAM l
     return result;
 }
 
+void forgetSubclass(HWND window) {
+    // Destroyed only once the map no longer holds it: what the filter held may
+    // reach this thread's records as it goes.
+    std::shared_ptr<SubclassRecord> record = ThreadRecords().Find(window);
+    ThreadRecords().Remove(window);
+}
+
 MessageFilter closeCommandFilter(MessageFilter handler) {
     return [handler = std::move(handler)](HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
         if (message != WM_SYSCOMMAND || wparam != SC_CLOSE) return false;

@@ -47,6 +47,7 @@ std::atomic<WindowId> g_last_id{0};
 struct ThreadWindow {
     WindowId id = kNoWindow;  // until it is registered
     std::shared_ptr<WebView> view;
+    HWND window = nullptr;  // once the engine made it
     bool open_new_windows_in_browser = false;
     bool destroyed = false;  // read and written on this thread only
 };
@@ -121,6 +122,9 @@ void endWindow(const ThreadWindow& self) {
         ForgetListeners(self.id);
     }
     DestroyThreadWindow();
+    // The engine's teardown replaced the window's procedure first, so the close
+    // filter (and the login it holds) would otherwise stay until this worker ends.
+    if (self.window != nullptr) forgetSubclass(self.window);
 }
 
 void OnNavigationStarting(const std::string& address, uint64_t, bool) {
@@ -179,6 +183,7 @@ WindowId createWebWindow(WindowRequest& request, ThreadWindow& self) {
     t_window = &self;
     WebView* view = self.view.get();  // dispatched work runs on this thread, before the view goes
     HWND window = static_cast<HWND>(view->Window());
+    self.window = window;
     // Without a runtime the engine makes nothing; when its construction gave up
     // it may have a window but no browser, which would show an empty page that
     // no login can ever finish.

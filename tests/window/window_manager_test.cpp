@@ -10,8 +10,10 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "sdk/common/model/worker_thread.h"
 #include "sdk/common/webview/webview_texts.h"
 #include "sdk/window/open_in_browser.h"
 #include "sdk/window/window_manager.h"
@@ -337,6 +339,47 @@ TEST_F(WindowManager, CloseFromAnotherThreadEndsTheWindowAndItsThread) {
     EXPECT_EQ(w.closed_hooks, 0);
     CloseWebWindow(w.id());  // already closed: nothing happens
     ExpectNothingLeft();
+}
+
+// A window the library closed lets go of its close function with the window, not
+// only when its thread ends: that thread goes on to run other work.
+TEST_F(WindowManager, AClosedWindowLetsGoOfItsCloseFunctionWhileItsThreadGoesOn) {
+    ASSERT_TRUE(PumpUntil([] { return IdleWorkerCount() == 0; })) << "workers of an earlier test still idle";
+    auto held = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = held;
+    DWORD windowThread = 0;
+    {
+        Opened w;
+        WindowOptions options;
+        options.Framed = true;
+        options.OnClosed = [held] {};
+        held.reset();
+        w.Open("about:blank", nullptr, nullptr, std::move(options));
+        ASSERT_TRUE(w.WaitCreated());
+        ASSERT_TRUE(w.WaitLoaded(1));
+        const HWND window = w.hwnd();
+        windowThread = GetWindowThreadProcessId(window, nullptr);
+        CloseWebWindow(w.id());
+        ASSERT_TRUE(PumpUntil([&] { return !IsWindow(window) && IdleWorkerCount() == 1; }));
+
+        // The window's thread, now idle, takes the next job and holds on to it.
+        HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        std::atomic<DWORD> jobThread{0};
+        ASSERT_TRUE(StartWorker([&] {
+            jobThread = GetCurrentThreadId();
+            SetEvent(started);
+            WaitForSingleObject(release, INFINITE);
+        }));
+        EXPECT_EQ(WaitForSingleObject(started, kEndMs), WAIT_OBJECT_0);
+        EXPECT_EQ(jobThread.load(), windowThread);
+        EXPECT_TRUE(watch.expired()) << "the closed window's close function is still held by its thread";
+        SetEvent(release);
+        ASSERT_TRUE(PumpUntil([] { return IdleWorkerCount() == 1; }));
+        CloseHandle(started);
+        CloseHandle(release);
+    }
+    EXPECT_TRUE(watch.expired());
 }
 
 TEST_F(WindowManager, ThePlayerClosingOneOfTwoWindowsLeavesTheOtherRunning) {
