@@ -1,15 +1,19 @@
 // Engine creation with the stand-in runtime, and the dispatch round trip (post
-// from another thread, run on the engine's thread) beside a bare PostMessage
-// round trip measured in the same run (target: within 1.5x of the bare one).
+// from another thread, run on the engine's thread), through the C interface and
+// through the binding's numbered table with its destruction guard, beside a
+// bare PostMessage round trip measured in the same run (target: within 1.5x of
+// the bare one).
 #include <windows.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <vector>
 
 #include "bench/bench.h"
+#include "sdk/common/webview/webview_binding.h"
 #include "sdk/common/webview/webview_c_api.h"
 
 namespace {
@@ -93,6 +97,22 @@ DWORD WINAPI EngineThread(void* arg) {
 
 void RanOnEngine(webview_t, void*) { SetEvent(g_ran); }
 
+struct ViewStart {
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::shared_ptr<tavorn::WebView> view;
+    ~ViewStart() { CloseHandle(ready); }
+};
+
+// A web view on its own thread, as a login window has it, until Terminate.
+DWORD WINAPI ViewThread(void* arg) {
+    auto* start = static_cast<ViewStart*>(arg);
+    start->view = tavorn::NewWebView(false, nullptr, nullptr);
+    SetEvent(start->ready);
+    start->view->Run();
+    start->view->Destroy();
+    return 0;
+}
+
 void QuitEngine(webview_t w, void*) { webview_terminate(w); }
 
 template <typename Post>
@@ -143,26 +163,43 @@ void Run() {
     bare.thread = CreateThread(nullptr, 0, BareThread, &bare, 0, &bare.thread_id);
     WaitForSingleObject(bare.ready, 30000);
 
-    // Interleave the two kinds in rounds so that machine noise falls on both alike.
+    tavorn::InitWebViewBinding();
+    ViewStart view_start;
+    HANDLE view_thread = CreateThread(nullptr, 0, ViewThread, &view_start, 0, nullptr);
+    WaitForSingleObject(view_start.ready, 30000);
+    tavorn::WebView& view = *view_start.view;
+
+    // Interleave the kinds in rounds so that machine noise falls on all alike.
     std::vector<double> dispatch_us;
+    std::vector<double> binding_us;
     std::vector<double> bare_us;
     for (int round = 0; round < 4; ++round) {
         auto d = RoundTrips([&] { webview_dispatch(engine_thread.engine, RanOnEngine, nullptr); });
+        auto v = RoundTrips([&] { view.Dispatch([] { SetEvent(g_ran); }); });
         auto b = RoundTrips([&] { PostMessageW(bare.window, kBareMessage, 0, 0); });
         dispatch_us.insert(dispatch_us.end(), d.begin(), d.end());
+        binding_us.insert(binding_us.end(), v.begin(), v.end());
         bare_us.insert(bare_us.end(), b.begin(), b.end());
     }
     webview_dispatch(engine_thread.engine, QuitEngine, nullptr);
+    view.Dispatch([&view] { view.Terminate(); });
+    WaitForSingleObject(view_thread, 10000);
+    CloseHandle(view_thread);
 
     Percentiles d = Summarise(dispatch_us);
+    Percentiles v = Summarise(binding_us);
     Percentiles b = Summarise(bare_us);
     std::printf("webview: dispatch round trip p50 %.1f us, p99 %.1f us (%zu trips)\n", d.p50, d.p99,
                 dispatch_us.size());
     std::printf("webview: bare PostMessage round trip p50 %.1f us, p99 %.1f us (%zu trips)\n", b.p50, b.p99,
                 bare_us.size());
+    std::printf("webview: binding Dispatch round trip p50 %.1f us, p99 %.1f us (%zu trips)\n", v.p50, v.p99,
+                binding_us.size());
     if (b.p50 > 0 && b.p99 > 0) {
         std::printf("webview: dispatch / bare = %.2fx at p50, %.2fx at p99 (target <= 1.5x)\n", d.p50 / b.p50,
                     d.p99 / b.p99);
+        std::printf("webview: binding Dispatch / bare = %.2fx at p50, %.2fx at p99 (target <= 1.5x)\n",
+                    v.p50 / b.p50, v.p99 / b.p99);
     }
     CloseHandle(g_ran);
 }

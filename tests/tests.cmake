@@ -19,7 +19,7 @@ tavorn_test_if_present(test_webview_ops     common/webview/ops     tavorn_webvie
 tavorn_test_if_present(test_webview_bridge  common/webview/bridge  tavorn_webview tavorn_webview_test_support)
 tavorn_test_if_present(test_webview_binding common/webview/binding tavorn_webview tavorn_webview_test_support FIXTURES standin)
 tavorn_test_if_present(test_webview_standin common/webview/standin tavorn_webview_test_support shlwapi ole32 user32)
-tavorn_test_if_present(test_window  window         tavorn_window)
+tavorn_test_if_present(test_window  window         tavorn_window tavorn_webview_test_support FIXTURES standin)
 tavorn_test_if_present(test_login   login          tavorn_login FIXTURES standin)
 tavorn_test_if_present(test_exports exports        tavorn_exports)
 
@@ -31,7 +31,8 @@ foreach(t test_exports)
 endforeach()
 
 # Engine tests find the stand-in browser runtime beside them.
-foreach(t test_webview test_webview_engine test_webview_ops test_webview_bridge test_webview_binding test_webview_standin)
+foreach(t test_webview test_webview_engine test_webview_ops test_webview_bridge test_webview_binding test_webview_standin
+          test_window)
   if(TARGET ${t})
     foreach(d standin_webview2_loader standin_webview2_runtime)
       if(TARGET ${d})

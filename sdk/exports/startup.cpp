@@ -4,6 +4,7 @@
 #include "sdk/common/config/host_pattern.h"
 #include "sdk/common/errors/sdk_error.h"
 #include "sdk/common/webview/webview_binding.h"
+#include "sdk/window/system_functions.h"
 
 namespace tavorn {
 
@@ -12,6 +13,7 @@ void RunStartup() {
     InitHostPattern();
     InitHttpClient();
     InitWebViewBinding();
+    InitSystemFunctions();
 }
 
 }  // namespace tavorn

@@ -9,6 +9,7 @@
 #include <winhttp.h>
 
 #include <atomic>
+#include <iterator>
 #include <cwctype>
 #include <thread>
 
@@ -119,14 +120,17 @@ Browser::~Browser() {
 }
 
 bool Browser::Answers(REFIID iid) const {
+    // ids[n - 1] is ICoreWebView2_n (ids[0] the first interface).
     static const IID* const ids[] = {
         &IID_ICoreWebView2,    &IID_ICoreWebView2_2,  &IID_ICoreWebView2_3,  &IID_ICoreWebView2_4,
         &IID_ICoreWebView2_5,  &IID_ICoreWebView2_6,  &IID_ICoreWebView2_7,  &IID_ICoreWebView2_8,
         &IID_ICoreWebView2_9,  &IID_ICoreWebView2_10, &IID_ICoreWebView2_11, &IID_ICoreWebView2_12,
         &IID_ICoreWebView2_13,
     };
-    for (const IID* id : ids) {
-        if (iid == *id) return true;
+    // An older runtime has none of the newer interfaces.
+    const int level = CurrentHooks().webview_interface_level;
+    for (int n = 0; n < level && n < static_cast<int>(std::size(ids)); ++n) {
+        if (iid == *ids[n]) return true;
     }
     return false;
 }
@@ -154,9 +158,31 @@ void Browser::Post(std::function<void(Browser&)> work) {
     });
 }
 
+template <typename Handler>
+HRESULT Browser::Register(EventList<Handler>& list, Handler* handler, EventRegistrationToken* token) {
+    if (closed_) return kInvalidState;
+    const HRESULT hr = list.Add(handler, token, next_token_++);
+    if (SUCCEEDED(hr)) {
+        std::lock_guard<std::mutex> lock(StateLock());
+        ++record_->registrations;
+    }
+    return hr;
+}
+
+template <typename Handler>
+HRESULT Browser::Unregister(EventList<Handler>& list, EventRegistrationToken token) {
+    if (list.Remove(token)) {
+        std::lock_guard<std::mutex> lock(StateLock());
+        --record_->registrations;
+        ++record_->removed_registrations;
+    }
+    return S_OK;
+}
+
 // ------------------------------------------------------------ navigation
 
 HRESULT Browser::Navigate(LPCWSTR uri) {
+    if (OffThread()) return kWrongThread;
     if (closed_) return kInvalidState;
     if (!uri) return E_POINTER;
     std::wstring address = uri;
@@ -170,6 +196,7 @@ HRESULT Browser::Navigate(LPCWSTR uri) {
 }
 
 HRESULT Browser::NavigateToString(LPCWSTR html) {
+    if (OffThread()) return kWrongThread;
     if (closed_) return kInvalidState;
     if (!html) return E_POINTER;
     std::wstring page = html;
@@ -285,6 +312,7 @@ void Browser::Finish(UINT64 id, bool success, int web_error) {
 }
 
 HRESULT Browser::Reload() {
+    if (OffThread()) return kWrongThread;
     if (closed_) return kInvalidState;
     if (history_.empty()) return S_OK;
     Begin(history_[history_index_], HistoryStep::Stay);
@@ -292,21 +320,30 @@ HRESULT Browser::Reload() {
 }
 
 HRESULT Browser::Stop() {
+    if (OffThread()) return kWrongThread;
     if (closed_) return kInvalidState;
     if (current_ != 0) Finish(current_, false, kErrorCanceled);
     return S_OK;
 }
 
-HRESULT Browser::get_CanGoBack(BOOL* value) { return PutBool(value, history_index_ > 0); }
-HRESULT Browser::get_CanGoForward(BOOL* value) { return PutBool(value, history_index_ + 1 < history_.size()); }
+HRESULT Browser::get_CanGoBack(BOOL* value) {
+    if (OffThread()) return kWrongThread;
+    return PutBool(value, history_index_ > 0);
+}
+HRESULT Browser::get_CanGoForward(BOOL* value) {
+    if (OffThread()) return kWrongThread;
+    return PutBool(value, history_index_ + 1 < history_.size());
+}
 
 HRESULT Browser::GoBack() {
+    if (OffThread()) return kWrongThread;
     if (closed_) return kInvalidState;
     if (history_index_ > 0) Begin(history_[history_index_ - 1], HistoryStep::Move, history_index_ - 1);
     return S_OK;
 }
 
 HRESULT Browser::GoForward() {
+    if (OffThread()) return kWrongThread;
     if (closed_) return kInvalidState;
     if (history_index_ + 1 < history_.size()) {
         Begin(history_[history_index_ + 1], HistoryStep::Move, history_index_ + 1);
@@ -315,38 +352,63 @@ HRESULT Browser::GoForward() {
 }
 
 HRESULT Browser::get_Source(LPWSTR* uri) {
+    if (OffThread()) return kWrongThread;
     return CoString(history_.empty() ? std::wstring(L"about:blank") : history_[history_index_], uri);
 }
 
-HRESULT Browser::get_DocumentTitle(LPWSTR* title) { return CoString(title_, title); }
+HRESULT Browser::get_DocumentTitle(LPWSTR* title) {
+    if (OffThread()) return kWrongThread;
+    return CoString(title_, title);
+}
 
 // ------------------------------------------------------------ event registration
 
 HRESULT Browser::add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* h, EventRegistrationToken* t) {
-    return closed_ ? kInvalidState : on_starting_.Add(h, t, next_token_++);
+    if (OffThread()) return kWrongThread;
+    return Register(on_starting_, h, t);
 }
-HRESULT Browser::remove_NavigationStarting(EventRegistrationToken t) { return on_starting_.Remove(t); }
+HRESULT Browser::remove_NavigationStarting(EventRegistrationToken t) {
+    if (OffThread()) return kWrongThread;
+    return Unregister(on_starting_, t);
+}
 HRESULT Browser::add_NavigationCompleted(ICoreWebView2NavigationCompletedEventHandler* h, EventRegistrationToken* t) {
-    return closed_ ? kInvalidState : on_completed_.Add(h, t, next_token_++);
+    if (OffThread()) return kWrongThread;
+    return Register(on_completed_, h, t);
 }
-HRESULT Browser::remove_NavigationCompleted(EventRegistrationToken t) { return on_completed_.Remove(t); }
+HRESULT Browser::remove_NavigationCompleted(EventRegistrationToken t) {
+    if (OffThread()) return kWrongThread;
+    return Unregister(on_completed_, t);
+}
 HRESULT Browser::add_PermissionRequested(ICoreWebView2PermissionRequestedEventHandler* h, EventRegistrationToken* t) {
-    return closed_ ? kInvalidState : on_permission_.Add(h, t, next_token_++);
+    if (OffThread()) return kWrongThread;
+    return Register(on_permission_, h, t);
 }
-HRESULT Browser::remove_PermissionRequested(EventRegistrationToken t) { return on_permission_.Remove(t); }
+HRESULT Browser::remove_PermissionRequested(EventRegistrationToken t) {
+    if (OffThread()) return kWrongThread;
+    return Unregister(on_permission_, t);
+}
 HRESULT Browser::add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* h, EventRegistrationToken* t) {
-    return closed_ ? kInvalidState : on_message_.Add(h, t, next_token_++);
+    if (OffThread()) return kWrongThread;
+    return Register(on_message_, h, t);
 }
-HRESULT Browser::remove_WebMessageReceived(EventRegistrationToken t) { return on_message_.Remove(t); }
+HRESULT Browser::remove_WebMessageReceived(EventRegistrationToken t) {
+    if (OffThread()) return kWrongThread;
+    return Unregister(on_message_, t);
+}
 HRESULT Browser::add_NewWindowRequested(ICoreWebView2NewWindowRequestedEventHandler* h, EventRegistrationToken* t) {
-    return closed_ ? kInvalidState : on_new_window_.Add(h, t, next_token_++);
+    if (OffThread()) return kWrongThread;
+    return Register(on_new_window_, h, t);
 }
-HRESULT Browser::remove_NewWindowRequested(EventRegistrationToken t) { return on_new_window_.Remove(t); }
+HRESULT Browser::remove_NewWindowRequested(EventRegistrationToken t) {
+    if (OffThread()) return kWrongThread;
+    return Unregister(on_new_window_, t);
+}
 
 // ------------------------------------------------------------ scripts and messages
 
 HRESULT Browser::AddScriptToExecuteOnDocumentCreated(
     LPCWSTR script, ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) {
+    if (OffThread()) return kWrongThread;
     if (closed_) return kInvalidState;
     if (!script) return E_POINTER;
     std::wstring id = L"standin-script-" + std::to_wstring(next_script_++);
@@ -363,6 +425,7 @@ HRESULT Browser::AddScriptToExecuteOnDocumentCreated(
 }
 
 HRESULT Browser::RemoveScriptToExecuteOnDocumentCreated(LPCWSTR id) {
+    if (OffThread()) return kWrongThread;
     if (!id) return E_POINTER;
     for (auto it = document_scripts_.begin(); it != document_scripts_.end(); ++it) {
         if (it->first == id) {
@@ -374,6 +437,7 @@ HRESULT Browser::RemoveScriptToExecuteOnDocumentCreated(LPCWSTR id) {
 }
 
 HRESULT Browser::ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptCompletedHandler* handler) {
+    if (OffThread()) return kWrongThread;
     if (closed_) return kInvalidState;
     if (!script) return E_POINTER;
     Hooks hooks = CurrentHooks();
@@ -393,6 +457,7 @@ HRESULT Browser::ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptComplet
 
 HRESULT Browser::CapturePreview(COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT format, IStream* stream,
                                 ICoreWebView2CapturePreviewCompletedHandler* handler) {
+    if (OffThread()) return kWrongThread;
     if (closed_) return kInvalidState;
     HRESULT call_hr = CurrentHooks().capture_preview_call_hr;
     if (FAILED(call_hr)) return call_hr;
@@ -412,6 +477,7 @@ HRESULT Browser::CapturePreview(COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT format
 }
 
 HRESULT Browser::PostWebMessageAsJson(LPCWSTR json) {
+    if (OffThread()) return kWrongThread;
     if (closed_) return kInvalidState;
     if (!json) return E_POINTER;
     std::lock_guard<std::mutex> lock(StateLock());
@@ -420,6 +486,7 @@ HRESULT Browser::PostWebMessageAsJson(LPCWSTR json) {
 }
 
 HRESULT Browser::PostWebMessageAsString(LPCWSTR text) {
+    if (OffThread()) return kWrongThread;
     if (closed_) return kInvalidState;
     if (!text) return E_POINTER;
     std::lock_guard<std::mutex> lock(StateLock());
@@ -462,6 +529,7 @@ void Browser::PageRequestPermission(int kind) {
 // ------------------------------------------------------------ objects and plain values
 
 HRESULT Browser::get_Settings(ICoreWebView2Settings** settings) {
+    if (OffThread()) return kWrongThread;
     if (!settings) return E_POINTER;
     *settings = nullptr;
     if (closed_) return kInvalidState;
@@ -473,6 +541,7 @@ HRESULT Browser::get_Settings(ICoreWebView2Settings** settings) {
 }
 
 HRESULT Browser::get_CookieManager(ICoreWebView2CookieManager** manager) {
+    if (OffThread()) return kWrongThread;
     if (!manager) return E_POINTER;
     *manager = nullptr;
     if (closed_) return kInvalidState;
@@ -481,6 +550,7 @@ HRESULT Browser::get_CookieManager(ICoreWebView2CookieManager** manager) {
 }
 
 HRESULT Browser::get_Environment(ICoreWebView2Environment** environment) {
+    if (OffThread()) return kWrongThread;
     if (!environment) return E_POINTER;
     *environment = environment_.get();
     if (*environment) (*environment)->AddRef();
@@ -488,6 +558,8 @@ HRESULT Browser::get_Environment(ICoreWebView2Environment** environment) {
 }
 
 HRESULT Browser::get_Profile(ICoreWebView2Profile** profile) {
+    if (CurrentHooks().webview_interface_level < 13) return E_NOINTERFACE;
+    if (OffThread()) return kWrongThread;
     if (!profile) return E_POINTER;
     *profile = nullptr;
     if (closed_) return kInvalidState;
@@ -497,20 +569,40 @@ HRESULT Browser::get_Profile(ICoreWebView2Profile** profile) {
 }
 
 HRESULT Browser::get_BrowserProcessId(UINT32* value) {
+    if (OffThread()) return kWrongThread;
     if (!value) return E_POINTER;
     *value = GetCurrentProcessId();
     return S_OK;
 }
 
-HRESULT Browser::get_ContainsFullScreenElement(BOOL* value) { return PutBool(value, false); }
-HRESULT Browser::get_IsSuspended(BOOL* value) { return PutBool(value, false); }
-HRESULT Browser::get_IsMuted(BOOL* value) { return PutBool(value, muted_); }
+HRESULT Browser::get_ContainsFullScreenElement(BOOL* value) {
+    if (OffThread()) return kWrongThread;
+    return PutBool(value, false);
+}
+HRESULT Browser::get_IsSuspended(BOOL* value) {
+    if (OffThread()) return kWrongThread;
+    return PutBool(value, false);
+}
+HRESULT Browser::get_IsMuted(BOOL* value) {
+    if (OffThread()) return kWrongThread;
+    return PutBool(value, muted_);
+}
 HRESULT Browser::put_IsMuted(BOOL value) {
+    if (OffThread()) return kWrongThread;
     muted_ = value != FALSE;
     return S_OK;
 }
-HRESULT Browser::get_IsDocumentPlayingAudio(BOOL* value) { return PutBool(value, false); }
-HRESULT Browser::get_IsDefaultDownloadDialogOpen(BOOL* value) { return PutBool(value, false); }
-HRESULT Browser::get_StatusBarText(LPWSTR* value) { return CoString(L"", value); }
+HRESULT Browser::get_IsDocumentPlayingAudio(BOOL* value) {
+    if (OffThread()) return kWrongThread;
+    return PutBool(value, false);
+}
+HRESULT Browser::get_IsDefaultDownloadDialogOpen(BOOL* value) {
+    if (OffThread()) return kWrongThread;
+    return PutBool(value, false);
+}
+HRESULT Browser::get_StatusBarText(LPWSTR* value) {
+    if (OffThread()) return kWrongThread;
+    return CoString(L"", value);
+}
 
 }  // namespace standin

@@ -24,14 +24,15 @@ public:
         entries_.push_back({value, Ref<Handler>(handler)});
         return S_OK;
     }
-    HRESULT Remove(EventRegistrationToken token) {
+    // True when the token named a registration.
+    bool Remove(EventRegistrationToken token) {
         for (auto it = entries_.begin(); it != entries_.end(); ++it) {
             if (it->first == token.value) {
                 entries_.erase(it);
-                break;
+                return true;
             }
         }
-        return S_OK;
+        return false;
     }
     std::vector<Ref<Handler>> Copy() const {
         std::vector<Ref<Handler>> out;
@@ -193,6 +194,11 @@ private:
     // Ends the navigation in flight and reports it later.
     void Finish(UINT64 id, bool success, int web_error);
     void Post(std::function<void(Browser&)> work);
+    // Counts registrations in the record, for the engine's teardown to be seen.
+    template <typename Handler>
+    HRESULT Register(EventList<Handler>& list, Handler* handler, EventRegistrationToken* token);
+    template <typename Handler>
+    HRESULT Unregister(EventList<Handler>& list, EventRegistrationToken token);
 
     std::shared_ptr<BrowserRecord> record_;
     Ref<ICoreWebView2Environment> environment_;

@@ -63,12 +63,18 @@ using StandInRequestPermissionFn = BOOL (*)(int index, int kind);
 //    "clear_browsing_data_all","delete_all_cookies","move_focus",
 //    "new_window_handled":[...],"permission_states":[...],
 //    "navigation_starting":[{"uri","id","redirected"}],
-//    "navigation_completed":[{"id","success"}],"closed"}]}
+//    "navigation_completed":[{"id","success"}],"closed","controller_closed",
+//    "registrations","removed_registrations"}]}
 using StandInSnapshotFn = int (*)(char* buffer, int capacity);
 
 // Completions, events and fetches not yet delivered, across all threads.
 // Lets a test pump its loop until the stand-in has nothing left to say.
 using StandInPendingWorkFn = int (*)();
+
+// The newest ICoreWebView2_N the browser answers (default 13; get_Profile needs
+// 13) and whether its profile answers ICoreWebView2Profile2 (default TRUE), as
+// an older runtime has fewer of them.
+using StandInSetInterfaceLevelFn = void (*)(int webview_level, BOOL profile2);
 
 // While held, controller completions are kept instead of delivered, so a test
 // can let one arrive after the caller stopped waiting for it.
@@ -102,6 +108,7 @@ struct Hooks {
     StandInSnapshotFn Snapshot = nullptr;
     StandInPendingWorkFn PendingWork = nullptr;
     StandInHoldControllerCompletionsFn HoldControllerCompletions = nullptr;
+    StandInSetInterfaceLevelFn SetInterfaceLevel = nullptr;
     StandInReleaseHeldCompletionsFn ReleaseHeldCompletions = nullptr;
 
     explicit operator bool() const { return module != nullptr; }
@@ -164,6 +171,7 @@ inline Hooks LoadHooks(const wchar_t* module_path = nullptr) {
     find(h.Snapshot, "StandInSnapshot");
     find(h.PendingWork, "StandInPendingWork");
     find(h.HoldControllerCompletions, "StandInHoldControllerCompletions");
+    find(h.SetInterfaceLevel, "StandInSetInterfaceLevel");
     find(h.ReleaseHeldCompletions, "StandInReleaseHeldCompletions");
     if (!h.Reset || !h.Snapshot) h.module = nullptr;
     return h;

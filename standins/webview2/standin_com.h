@@ -70,10 +70,17 @@ public:
 
 protected:
     virtual bool Answers(REFIID iid) const = 0;
+    // The runtime's objects belong to the thread that made them and refuse
+    // calls from any other (reference counting aside), as the real one does.
+    bool OffThread() const { return GetCurrentThreadId() != thread_; }
 
 private:
     std::atomic<long> refs_{1};
+    const DWORD thread_ = GetCurrentThreadId();
 };
+
+// The answer to a call made off the object's thread.
+inline constexpr HRESULT kWrongThread = RPC_E_WRONG_THREAD;
 
 // Handler interfaces the engine never passes but the stand-in still answers.
 struct AddScriptCompletedHandler : public IUnknown {

@@ -8,6 +8,7 @@ namespace standin {
 
 HRESULT Environment::CreateCoreWebView2Controller(HWND parent,
                                                   ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) {
+    if (OffThread()) return kWrongThread;
     HRESULT completion_hr = S_OK;
     bool hold = false;
     {
@@ -42,6 +43,7 @@ HRESULT Environment::CreateCoreWebView2Controller(HWND parent,
 }
 
 HRESULT Environment::get_BrowserVersionString(LPWSTR* version) {
+    if (OffThread()) return kWrongThread;
     std::wstring text;
     {
         std::lock_guard<std::mutex> lock(StateLock());
@@ -52,8 +54,12 @@ HRESULT Environment::get_BrowserVersionString(LPWSTR* version) {
 
 HRESULT CreateEnvironment(PCWSTR browser_folder, PCWSTR user_data_folder,
                           ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
-    // Objects handed out keep running this module's code after a FreeLibrary.
-    PinOwnModule();
+    // The runtime lives in a single-threaded apartment of the calling thread.
+    APTTYPE apartment{};
+    APTTYPEQUALIFIER qualifier{};
+    const HRESULT apartment_hr = CoGetApartmentType(&apartment, &qualifier);
+    if (FAILED(apartment_hr)) return apartment_hr;
+    if (apartment != APTTYPE_STA && apartment != APTTYPE_MAINSTA) return RPC_E_CHANGED_MODE;
     HRESULT completion_hr = S_OK;
     {
         std::lock_guard<std::mutex> lock(StateLock());

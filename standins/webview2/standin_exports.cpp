@@ -166,9 +166,19 @@ int StandInSnapshot(char* buffer, int capacity) {
 
 int StandInPendingWork() { return PendingWork(); }
 
-BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
     if (reason == DLL_THREAD_DETACH) ReleaseThreadPump();
+    // Unloaded by FreeLibrary while the process goes on: windows left on other
+    // threads must not call into code that is gone.
+    if (reason == DLL_PROCESS_DETACH && reserved == nullptr) RetirePumps();
     return TRUE;
+}
+
+void StandInSetInterfaceLevel(int webview_level, BOOL profile2) {
+    std::lock_guard<std::mutex> lock(StateLock());
+    Hooks& h = TheState().hooks;
+    h.webview_interface_level = webview_level;
+    h.profile2 = profile2 != FALSE;
 }
 
 void StandInHoldControllerCompletions(BOOL hold) {

@@ -27,7 +27,7 @@ public:
 
 protected:
     bool Answers(REFIID iid) const override {
-        return iid == IID_ICoreWebView2Profile || iid == IID_ICoreWebView2Profile2;
+        return iid == IID_ICoreWebView2Profile || (iid == IID_ICoreWebView2Profile2 && CurrentHooks().profile2);
     }
 
 private:

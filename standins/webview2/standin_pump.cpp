@@ -59,15 +59,6 @@ HMODULE OwnModule() {
     return module;
 }
 
-void PinOwnModule() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        HMODULE module = nullptr;
-        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
-                           reinterpret_cast<LPCWSTR>(&PinOwnModule), &module);
-    });
-}
-
 HWND ThreadPump() {
     DWORD thread = GetCurrentThreadId();
     {
@@ -94,6 +85,14 @@ bool PostWork(HWND pump, Work work) {
 
 int PendingWork() { return g_pending.load(); }
 void AddPending(int delta) { g_pending += delta; }
+
+void RetirePumps() {
+    std::lock_guard<std::mutex> lock(g_pumps_lock);
+    for (const auto& [thread, hwnd] : Pumps()) {
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcW));
+    }
+    Pumps().clear();
+}
 
 void ReleaseThreadPump() {
     HWND hwnd = nullptr;

@@ -22,10 +22,12 @@ bool PostWork(HWND pump, Work work);
 int PendingWork();
 void AddPending(int delta);
 
-// The module's own instance, and pinning it so FreeLibrary by the caller never
-// unloads code that objects handed out still run.
+// The module's own instance.
 HMODULE OwnModule();
-void PinOwnModule();
+
+// On unload: every thread's delivery window stops calling into this module;
+// what was still queued to them is dropped.
+void RetirePumps();
 
 // Gives back a dying thread's window and frees what was still queued to it.
 void ReleaseThreadPump();

@@ -3,6 +3,7 @@
 namespace standin {
 
 HRESULT Settings::Get(bool BrowserSettings::*field, BOOL* out) {
+    if (OffThread()) return kWrongThread;
     if (!out) return E_POINTER;
     std::lock_guard<std::mutex> lock(StateLock());
     *out = (record_->settings.*field) ? TRUE : FALSE;
@@ -10,6 +11,7 @@ HRESULT Settings::Get(bool BrowserSettings::*field, BOOL* out) {
 }
 
 HRESULT Settings::Put(bool BrowserSettings::*field, BOOL value) {
+    if (OffThread()) return kWrongThread;
     std::lock_guard<std::mutex> lock(StateLock());
     if (TheState().hooks.fail_settings) return E_FAIL;
     record_->settings.*field = value != FALSE;
@@ -17,6 +19,7 @@ HRESULT Settings::Put(bool BrowserSettings::*field, BOOL value) {
 }
 
 HRESULT Settings::get_UserAgent(LPWSTR* value) {
+    if (OffThread()) return kWrongThread;
     std::wstring agent;
     {
         std::lock_guard<std::mutex> lock(StateLock());
@@ -26,6 +29,7 @@ HRESULT Settings::get_UserAgent(LPWSTR* value) {
 }
 
 HRESULT Settings::put_UserAgent(LPCWSTR value) {
+    if (OffThread()) return kWrongThread;
     if (!value) return E_INVALIDARG;
     std::lock_guard<std::mutex> lock(StateLock());
     if (TheState().hooks.fail_settings) return E_FAIL;

@@ -71,6 +71,9 @@ nlohmann::json BrowserJson(const BrowserRecord& b) {
     nlohmann::json j;
     j["alive"] = b.live != nullptr;
     j["closed"] = b.closed;
+    j["controller_closed"] = b.controller_closed;
+    j["registrations"] = b.registrations;
+    j["removed_registrations"] = b.removed_registrations;
     j["navigations"] = Texts(b.navigations);
     j["document_scripts"] = Texts(b.document_scripts);
     j["executed_scripts"] = Texts(b.executed_scripts);

@@ -39,6 +39,10 @@ struct Hooks {
     HRESULT execute_script_call_hr = S_OK;
     HRESULT capture_preview_call_hr = S_OK;
     bool hold_controller_completions = false;
+    // The newest ICoreWebView2_N the browser answers (1: only ICoreWebView2),
+    // and whether its profile answers ICoreWebView2Profile2.
+    int webview_interface_level = 13;
+    bool profile2 = true;
 };
 
 // A completion kept back by the hold hook, with the thread pump it belongs to.
@@ -76,6 +80,11 @@ struct BrowserRecord {
     Browser* live = nullptr;
     HWND pump = nullptr;
     bool closed = false;
+    // Close called on its controller (not just the controller let go).
+    bool controller_closed = false;
+    // Event handlers registered now, and registrations taken back.
+    int registrations = 0;
+    int removed_registrations = 0;
 
     std::vector<std::wstring> navigations;
     std::vector<std::wstring> document_scripts;

@@ -130,6 +130,10 @@ bool EngineThreadRunner::Run(std::function<void()> work, DWORD timeout_ms) {
     return WaitForSingleObject(done->event, timeout_ms) == WAIT_OBJECT_0;
 }
 
+bool EngineThreadRunner::WaitEnded(DWORD timeout_ms) {
+    return thread_ == nullptr || WaitForSingleObject(thread_, timeout_ms) == WAIT_OBJECT_0;
+}
+
 bool EngineThreadRunner::Stop() {
     if (thread_ == nullptr) return true;
     {

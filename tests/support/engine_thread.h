@@ -58,6 +58,10 @@ public:
     // the thread did not end in time.
     bool Stop();
 
+    // Waits for the thread to end by itself (nothing is sent to its loop); false
+    // when it is still running after `timeout_ms`.
+    bool WaitEnded(DWORD timeout_ms = 10000);
+
 private:
     static DWORD WINAPI Main(void* self);
 

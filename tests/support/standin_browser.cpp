@@ -5,14 +5,12 @@
 namespace tavorn::testing {
 
 const standin::Hooks& Hooks() {
+    // Loaded (a reference of its own, not pinned) so that hook settings outlive
+    // the engines of a test; an engine still takes and gives back its own.
     static const standin::Hooks hooks = [] {
         standin::Hooks h = standin::LoadHooks();
-        // Held for the process, so the stand-in outlives every engine that frees it.
-        if (h.module) {
-            HMODULE pinned = nullptr;
-            GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
-                               reinterpret_cast<LPCWSTR>(h.Reset), &pinned);
-        }
+        HMODULE held = nullptr;
+        if (h.module) GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(h.Reset), &held);
         return h;
     }();
     return hooks;

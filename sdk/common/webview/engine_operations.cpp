@@ -6,12 +6,26 @@
 
 #include <shlwapi.h>
 
+#include <cstdio>
+#include <string>
+
+#include "sdk/common/log/log.h"
+#include "sdk/common/webview/webview_texts.h"
+
 namespace webview::detail {
 
 namespace {
 
 // The two style bits that let the user resize the window.
 constexpr LONG kResizableStyle = WS_THICKFRAME | WS_MAXIMIZEBOX;
+
+void log_warning(const std::string& text) { tavorn::log::W(tavorn::log::kWebView, text); }
+
+std::string hresult_text(HRESULT hr) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(hr));
+    return text;
+}
 
 }  // namespace
 
@@ -131,18 +145,22 @@ bool win32_edge_engine::is_showing() {
 }
 
 void win32_edge_engine::clear_browsing_data() {
+    if (!core_webview) return;
+    // An older runtime has no way to do it; that is said rather than passed over.
     auto webview13 = query<ICoreWebView2_13>(core_webview, IID_ICoreWebView2_13);
-    if (!webview13) return;
+    if (!webview13) return log_warning(std::string(texts::kCannotClearBrowsingData) + texts::kBrowser13Interface);
     com_ref<ICoreWebView2Profile> profile;
-    if (FAILED(webview13->get_Profile(profile.put())) || !profile) return;
-    if (auto profile2 = query<ICoreWebView2Profile2>(profile.get(), IID_ICoreWebView2Profile2)) {
-        profile2->ClearBrowsingDataAll(nullptr);
-    }
+    if (FAILED(webview13->get_Profile(profile.put())) || !profile)
+        return log_warning(std::string(texts::kCannotClearBrowsingData) + texts::kProfileInterface);
+    auto profile2 = query<ICoreWebView2Profile2>(profile.get(), IID_ICoreWebView2Profile2);
+    if (!profile2) return log_warning(std::string(texts::kCannotClearBrowsingData) + texts::kProfile2Interface);
+    profile2->ClearBrowsingDataAll(nullptr);
 }
 
 void win32_edge_engine::clear_cookies() {
+    if (!core_webview) return;
     auto webview2 = query<ICoreWebView2_2>(core_webview, IID_ICoreWebView2_2);
-    if (!webview2) return;
+    if (!webview2) return log_warning(std::string(texts::kCannotClearCookies) + texts::kBrowser2Interface);
     com_ref<ICoreWebView2CookieManager> cookies;
     if (SUCCEEDED(webview2->get_CookieManager(cookies.put())) && cookies) cookies->DeleteAllCookies();
 }
@@ -163,7 +181,9 @@ void win32_edge_engine::set_default_background_color(int a, int r, int g, int b)
     if (auto controller2 = query<ICoreWebView2Controller2>(controller_, IID_ICoreWebView2Controller2)) {
         const COREWEBVIEW2_COLOR color{static_cast<BYTE>(a), static_cast<BYTE>(r), static_cast<BYTE>(g),
                                        static_cast<BYTE>(b)};
-        controller2->put_DefaultBackgroundColor(color);
+        // The runtime takes only an alpha of 0 or 255.
+        const HRESULT hr = controller2->put_DefaultBackgroundColor(color);
+        if (FAILED(hr)) log_warning(texts::kBackgroundRefused + hresult_text(hr));
     }
 }
 

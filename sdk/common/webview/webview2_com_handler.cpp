@@ -54,9 +54,30 @@ void webview2_com_handler::try_create() {
     while (attempt_count < max_attempts) {
         ++attempt_count;
         const HRESULT hr = create_attempt ? create_attempt() : E_FAIL;
-        if (SUCCEEDED(hr) || hr == kInvalidStateResult) return;
+        if (SUCCEEDED(hr)) return;
+        // A call that failed at once completes nothing; the invalid-state answer is not retried.
+        if (hr == kInvalidStateResult) break;
     }
     if (controller_created) controller_created(nullptr, nullptr);
+}
+
+void webview2_com_handler::register_events(ICoreWebView2* webview) {
+    webview->add_WebMessageReceived(this, &tokens_[0]);
+    webview->add_PermissionRequested(this, &tokens_[1]);
+    webview->add_NewWindowRequested(this, &tokens_[2]);
+    webview->add_NavigationStarting(this, &tokens_[3]);
+    webview->add_NavigationCompleted(this, &tokens_[4]);
+    registered_ = true;
+}
+
+void webview2_com_handler::remove_registrations(ICoreWebView2* webview) {
+    if (!registered_ || webview == nullptr) return;
+    registered_ = false;
+    webview->remove_WebMessageReceived(tokens_[0]);
+    webview->remove_PermissionRequested(tokens_[1]);
+    webview->remove_NewWindowRequested(tokens_[2]);
+    webview->remove_NavigationStarting(tokens_[3]);
+    webview->remove_NavigationCompleted(tokens_[4]);
 }
 
 HRESULT STDMETHODCALLTYPE webview2_com_handler::Invoke(HRESULT error_code, ICoreWebView2Environment* environment) {
@@ -71,20 +92,22 @@ HRESULT STDMETHODCALLTYPE webview2_com_handler::Invoke(HRESULT error_code, ICore
     if (SUCCEEDED(error_code) && controller != nullptr) {
         ICoreWebView2* webview = nullptr;
         controller->get_CoreWebView2(&webview);
-        if (webview != nullptr) {
-            EventRegistrationToken token{};
-            webview->add_WebMessageReceived(this, &token);
-            webview->add_PermissionRequested(this, &token);
-            webview->add_NewWindowRequested(this, &token);
-            webview->add_NavigationStarting(this, &token);
-            webview->add_NavigationCompleted(this, &token);
+        if (webview != nullptr) register_events(webview);
+        const bool taken = controller_created && controller_created(controller, webview);
+        if (!taken) {
+            // Nobody keeps this browser: it ends now rather than when the runtime notices.
+            remove_registrations(webview);
+            controller->Close();
         }
-        if (controller_created) controller_created(controller, webview);
         if (webview != nullptr) webview->Release();
         return S_OK;
     }
-    // A cancelled creation, or one the runtime refuses for its state, is not retried.
-    if (error_code == E_ABORT || error_code == kInvalidStateResult) return S_OK;
+    // A cancelled creation, or one the runtime refuses for its state, is not
+    // retried: construction stops waiting and goes on without a browser.
+    if (error_code == E_ABORT || error_code == kInvalidStateResult) {
+        if (controller_created) controller_created(nullptr, nullptr);
+        return S_OK;
+    }
     try_create();
     return S_OK;
 }

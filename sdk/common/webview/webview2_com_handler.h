@@ -22,7 +22,8 @@ class webview2_com_handler final
       public ICoreWebView2ExecuteScriptCompletedHandler {
 public:
     using message_fn = std::function<void(const std::string& message)>;
-    using controller_created_fn = std::function<void(ICoreWebView2Controller*, ICoreWebView2*)>;
+    // True when the engine took the browser; a browser it does not take is closed.
+    using controller_created_fn = std::function<bool(ICoreWebView2Controller*, ICoreWebView2*)>;
     using create_attempt_fn = std::function<HRESULT()>;
 
     // Starts with one reference: the creator's.
@@ -49,9 +50,14 @@ public:
     HRESULT STDMETHODCALLTYPE Invoke(HRESULT error_code, LPCWSTR result_json) override;
 
     // The creation attempts of construction and of both completion handlers share
-    // one budget: runs attempts until one is not a failure (or is the
-    // invalid-state answer); reports (null, null) when the budget is spent.
+    // one budget: runs attempts until one is not a failure; reports (null, null)
+    // when the budget is spent or the invalid-state answer ends the attempts, as
+    // no completion follows a call that failed.
     void try_create();
+
+    // Takes back the five event registrations made on `webview`, so that the
+    // browser holds the handler no longer.
+    void remove_registrations(ICoreWebView2* webview);
 
     HWND parent_window;
     message_fn message_callback;
@@ -71,6 +77,11 @@ public:
 
 private:
     ~webview2_com_handler() = default;
+    void register_events(ICoreWebView2* webview);
+
+    // The registrations of the browser's events, in the order they are made.
+    EventRegistrationToken tokens_[5]{};
+    bool registered_ = false;
 };
 
 // The one answer that is neither retried nor waited out.

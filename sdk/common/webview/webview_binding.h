@@ -2,6 +2,8 @@
 // The library's face of one web view engine: the engine handle wrapped in an
 // object, work moved onto the engine's thread through a numbered table, and the
 // engine's events forwarded to process-wide callbacks.
+#include <windows.h>
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -13,6 +15,22 @@
 #include "sdk/common/errors/failure.h"
 
 namespace tavorn {
+
+// A reader/writer lock on the system's slim lock, usable with std::shared_lock
+// and std::unique_lock; taking it shared costs one atomic operation.
+class SlimLock {
+public:
+    SlimLock() = default;
+    SlimLock(const SlimLock&) = delete;
+    SlimLock& operator=(const SlimLock&) = delete;
+    void lock() { AcquireSRWLockExclusive(&lock_); }
+    void unlock() { ReleaseSRWLockExclusive(&lock_); }
+    void lock_shared() { AcquireSRWLockShared(&lock_); }
+    void unlock_shared() { ReleaseSRWLockShared(&lock_); }
+
+private:
+    SRWLOCK lock_ = SRWLOCK_INIT;
+};
 
 using NavigationStartingCallback = std::function<void(const std::string& uri, uint64_t navigation_id, bool redirected)>;
 using NavigationCompletedCallback = std::function<void(uint64_t navigation_id, bool success)>;
@@ -75,7 +93,8 @@ public:
 // value) when no engine was made.
 class edgeWebView final : public WebView {
 public:
-    explicit edgeWebView(void* engine) : engine_(engine) {}
+    // `thread` is the one that made the engine and runs its loop.
+    explicit edgeWebView(void* engine, DWORD thread = GetCurrentThreadId());
 
     Status Bind(const std::string& bridge, const std::string& name, BoundFunction fn) override;
     bool CanGoBack() override;
@@ -121,8 +140,24 @@ public:
 
 private:
     void* engine() const { return engine_.load(std::memory_order_acquire); }
+    // The engine for an operation that only its own thread may run; null (and
+    // logged) when called from elsewhere.
+    void* engine_on_thread(const char* operation) const;
+    bool on_engine_thread() const { return GetCurrentThreadId() == thread_; }
+    // Runs `fn` with the engine now on the engine's thread, or posts it there
+    // from elsewhere.
+    void OnEngineThread(std::function<void(void*)> fn);
+    // Stores `fn` in the dispatch table and posts its number; `life_` held shared.
+    void PostLocked(void* e, std::function<void()> fn);
 
     std::atomic<void*> engine_;
+    const DWORD thread_;
+    // Table entries name their view by this number: a view's address may be
+    // reused after it goes while its engine's queue still holds numbers.
+    const uint64_t id_;
+    // Held shared while a Dispatch or setter posts to the engine, and exclusively
+    // while Destroy takes the engine out, so no post reaches a freed engine.
+    mutable SlimLock life_;
 };
 
 // Creates an engine on the calling thread, which then owns its window; the

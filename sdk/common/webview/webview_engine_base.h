@@ -1,6 +1,6 @@
 #pragma once
 // The engine's abstract face: every browser operation as a virtual call, the
-// script bridge's bindings, and the process-wide count of engine windows.
+// script bridge's bindings, and the per-thread count of engine windows.
 #include <windows.h>
 
 #include <atomic>
@@ -76,7 +76,7 @@ public:
     // Settles one pending page call; callable from any thread.
     void resolve(const std::string& id, int status, const std::string& result);
 
-    // The process-wide count of open engine-owned main windows.
+    // The count of open engine-owned main windows of the calling thread.
     virtual void window_created();
     virtual void window_destroyed(bool skip_termination);
 
@@ -84,7 +84,8 @@ protected:
     std::map<std::string, binding_record> bindings;
 };
 
-// Shared by every engine of the process; changed only atomically, never below 0.
+// The calling thread's engine-owned main windows (an engine's windows belong to
+// the thread that made it); never below 0.
 std::atomic<uint32_t>& window_count();
 
 }  // namespace webview::detail

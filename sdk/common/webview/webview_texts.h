@@ -28,4 +28,20 @@ inline constexpr wchar_t kColorSetChange[] = L"ImmersiveColorSet";
 inline constexpr wchar_t kStartupScript[] = L"window.external={invoke:s=>window.chrome.webview.postMessage(s)}";
 inline constexpr char kBlankPage[] = "about:blank";
 
+// Log lines (tag "WebView").
+// After the C function's name.
+inline constexpr char kOffEngineThread[] = " called off the engine's thread: refused";
+inline constexpr char kCreationTimedOut[] = "the browser was not created within ";
+inline constexpr char kCreationTimedOutEnd[] = " ms: the engine goes on without one";
+// After these, the interface the runtime lacks or the refusal's HRESULT.
+inline constexpr char kCannotClearBrowsingData[] = "the browser runtime cannot clear browsing data: it lacks ";
+inline constexpr char kCannotClearCookies[] = "the browser runtime cannot delete cookies: it lacks ";
+inline constexpr char kBackgroundRefused[] = "the browser runtime refused the default background colour: ";
+inline constexpr char kBrowser13Interface[] = "ICoreWebView2_13";
+inline constexpr char kProfileInterface[] = "ICoreWebView2Profile";
+inline constexpr char kProfile2Interface[] = "ICoreWebView2Profile2";
+inline constexpr char kBrowser2Interface[] = "ICoreWebView2_2";
+inline constexpr char kRuntimeKeptLoaded[] =
+    "the runtime still holds the engine's handler: its libraries stay loaded";
+
 }  // namespace webview::detail::texts

@@ -1,5 +1,6 @@
 #include "sdk/common/webview/win32_edge_engine.h"
 
+#include "sdk/common/log/log.h"
 #include "sdk/common/webview/dark_mode.h"
 #include "sdk/common/webview/runtime_lookup.h"
 #include "sdk/common/webview/webview_texts.h"
@@ -10,11 +11,20 @@
 #include <shlwapi.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace webview::detail {
 
+std::atomic<DWORD>& construction_time_limit_ms() {
+    static std::atomic<DWORD> limit{kConstructionTimeLimitMs};
+    return limit;
+}
+
+// Per thread: a loop ends with the last engine window of its own thread, whatever
+// other threads still have open.
 std::atomic<uint32_t>& window_count() {
-    static std::atomic<uint32_t> count{0};
+    thread_local std::atomic<uint32_t> count{0};
     return count;
 }
 
@@ -102,6 +112,15 @@ void register_class(const wchar_t* name, WNDPROC proc, HINSTANCE module, HICON i
         RegisterClassExW(&wc);
 }
 
+// The main class's icon, loaded once: every load makes a new handle, and the
+// class keeps the first.
+HICON class_icon(HINSTANCE module) {
+    static const HICON icon = static_cast<HICON>(LoadImageA(module, MAKEINTRESOURCEA(32512), IMAGE_ICON,
+                                                            GetSystemMetrics(SM_CXICON),
+                                                            GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+    return icon;
+}
+
 // A value that names no existing window is the address of a variable holding one.
 HWND resolve_window(void* value) {
     if (value == nullptr) return nullptr;
@@ -142,9 +161,11 @@ bool runtime_present(HMODULE loader) {
 }
 
 // One environment-creation attempt: through the loader when it offers the
-// call, else straight through the runtime the registry names.
+// call, else straight through the runtime the registry names. A runtime library
+// loaded here joins `kept`: what it made runs its code until the engine is gone.
 HRESULT create_environment(HMODULE loader, const std::wstring& user_data_folder,
-                           ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+                           ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler,
+                           std::vector<HMODULE>& kept) {
     auto create = loader == nullptr
                       ? nullptr
                       : reinterpret_cast<CreateCoreWebView2EnvironmentWithOptionsFn>(
@@ -158,12 +179,12 @@ HRESULT create_environment(HMODULE loader, const std::wstring& user_data_folder,
         const DWORD error = GetLastError();
         return error != 0 ? HRESULT_FROM_WIN32(error) : E_FAIL;
     }
+    kept.push_back(library);
     auto create_internal = reinterpret_cast<CreateWebViewEnvironmentWithOptionsInternalFn>(
         reinterpret_cast<void*>(GetProcAddress(library, texts::kCreateEnvironmentInternalExport)));
     const HRESULT hr = create_internal != nullptr
                            ? create_internal(true, runtime.runtime_kind, user_data_folder.c_str(), nullptr, handler)
                            : HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
-    FreeLibrary(library);
     return hr;
 }
 
@@ -198,10 +219,7 @@ win32_edge_engine::win32_edge_engine(bool debug, void* window, void* parent) {
         if (hr != S_OK && hr != S_FALSE) return;
         com_initialised = true;
         set_process_dpi_awareness();
-        auto icon = static_cast<HICON>(LoadImageA(module, MAKEINTRESOURCEA(32512), IMAGE_ICON,
-                                                  GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
-                                                  LR_DEFAULTCOLOR));
-        register_class(texts::kMainClass, &main_window_proc, module, icon);
+        register_class(texts::kMainClass, &main_window_proc, module, class_icon(module));
         HWND owner = resolve_window(parent);
         CreateWindowExW(0, texts::kMainClass, L"", 0, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, owner, nullptr, module,
                         this);
@@ -228,30 +246,46 @@ void win32_edge_engine::embed(HWND wnd, bool debug, webview2_com_handler::messag
     if (!user_data_folder(folder)) return;
 
     auto controller_created = [state](ICoreWebView2Controller* controller, ICoreWebView2* webview) {
-        if (state->finished) return;  // a late browser is not taken: the runtime drops its own references
-        if (controller != nullptr && webview != nullptr) {
-            controller->AddRef();
-            webview->AddRef();
-            state->engine->controller_ = controller;
-            state->engine->core_webview = webview;
-        }
+        if (state->finished) return false;  // a late browser is not taken
         state->waiting.clear();
+        if (controller == nullptr || webview == nullptr) return false;
+        controller->AddRef();
+        webview->AddRef();
+        state->engine->controller_ = controller;
+        state->engine->core_webview = webview;
+        return true;
     };
     auto create_attempt = [state, folder]() -> HRESULT {
         if (state->finished) return E_ABORT;
-        return create_environment(state->engine->loader_library, folder, state->engine->com_handler);
+        win32_edge_engine& engine = *state->engine;
+        return create_environment(engine.loader_library, folder, engine.com_handler, engine.runtime_libraries);
     };
     com_handler = new webview2_com_handler(wnd, std::move(message_callback), std::move(controller_created),
                                            std::move(create_attempt));
 
     com_handler->try_create();
 
+    // Pumped until the browser arrives or creation gives up, a quit message comes,
+    // or the time limit passes: a runtime that never answers must not hold the
+    // thread behind a hidden window.
+    const DWORD limit = construction_time_limit_ms().load();
+    const ULONGLONG deadline = GetTickCount64() + limit;
     bool quit = false;
     while (state->waiting.test_and_set()) {
+        // Checked every round: a steady stream of messages must not keep it off.
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline) {
+            tavorn::log::W(tavorn::log::kWebView,
+                           texts::kCreationTimedOut + std::to_string(limit) + texts::kCreationTimedOutEnd);
+            break;
+        }
         MSG msg;
-        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got < 0) break;
-        if (got == 0) {
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(deadline - now), QS_ALLINPUT,
+                                        MWMO_INPUTAVAILABLE);
+            continue;
+        }
+        if (msg.message == WM_QUIT) {
             quit = true;
             break;
         }
@@ -284,9 +318,10 @@ win32_edge_engine::~win32_edge_engine() {
         com_handler->new_window_requested_callback = nullptr;
         com_handler->capture_preview_callback = nullptr;
         com_handler->execute_script_callback = nullptr;
-        com_handler->Release();
-        com_handler = nullptr;
+        com_handler->remove_registrations(core_webview);
     }
+    // The browser ends here, not whenever the runtime notices it is let go.
+    if (controller_) controller_->Close();
     if (core_webview) {
         core_webview->Release();
         core_webview = nullptr;
@@ -298,6 +333,13 @@ win32_edge_engine::~win32_edge_engine() {
     if (settings) {
         settings->Release();
         settings = nullptr;
+    }
+    // Released last: while the runtime still holds it, a completion may still
+    // come, and the runtime's code with it.
+    bool completions_possible = false;
+    if (com_handler) {
+        completions_possible = com_handler->Release() != 0;
+        com_handler = nullptr;
     }
 
     if (widget_window) forward_to_default(widget_window);
@@ -323,10 +365,16 @@ win32_edge_engine::~win32_edge_engine() {
         message_window = nullptr;
     }
 
-    if (loader_library) {
-        FreeLibrary(loader_library);
-        loader_library = nullptr;
+    if (completions_possible) {
+        // Freed from the completion itself, the library would unload the code
+        // that is calling us; it stays loaded instead.
+        tavorn::log::D(tavorn::log::kWebView, texts::kRuntimeKeptLoaded);
+    } else {
+        for (HMODULE library : runtime_libraries) FreeLibrary(library);
+        if (loader_library) FreeLibrary(loader_library);
     }
+    runtime_libraries.clear();
+    loader_library = nullptr;
     if (com_initialised) CoUninitialize();
 }
 

@@ -5,7 +5,9 @@
 #include "sdk/common/webview/webview2_com_handler.h"
 #include "sdk/common/webview/webview_engine_base.h"
 
+#include <atomic>
 #include <string>
+#include <vector>
 
 namespace webview::detail {
 
@@ -75,9 +77,16 @@ public:
     ICoreWebView2Settings* settings = nullptr;
     webview2_com_handler* com_handler = nullptr;
     HMODULE loader_library = nullptr;
+    // The runtime's own library, as the registry path loaded it for each attempt.
+    std::vector<HMODULE> runtime_libraries;
     int dpi = 0;
     bool owns_window = false;
 };
+
+// How long construction waits for the browser before it goes on without one;
+// a setting so tests need not wait the full minute.
+inline constexpr DWORD kConstructionTimeLimitMs = 60000;
+std::atomic<DWORD>& construction_time_limit_ms();
 
 // Posted work arrives at the message window under this message.
 inline constexpr UINT kDispatchMessage = WM_APP;

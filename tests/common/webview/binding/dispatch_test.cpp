@@ -2,8 +2,10 @@
 // the order posted, numbers reused once free, nothing stored without an engine.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -15,6 +17,7 @@ namespace {
 
 using binding_detail::DispatchCounter;
 using binding_detail::PendingDispatchCount;
+using testing::PumpUntil;
 using testing::ViewThread;
 using testing::WaitUntil;
 
@@ -144,6 +147,83 @@ TEST(WebViewDispatch, DestroyLeavesNoEntryOfItsEngineBehind) {
     EXPECT_TRUE(first_ran);
     EXPECT_EQ(PendingDispatchCount(), 0u);
     EXPECT_TRUE(watch.expired());
+}
+
+
+// Many threads dispatch while another destroys the view, the way a timer thread
+// closes a login window the player may be closing too: every item runs on the
+// engine's thread or is freed unrun, and the table keeps nothing.
+TEST(WebViewDispatch, DestroyRacingDispatchesFromManyThreadsRunsOrFreesEveryItem) {
+    enum class How { kFromAnotherThread, kDispatched };
+    constexpr int kPosters = 6;
+    constexpr int kRounds = 12;
+    for (How how : {How::kFromAnotherThread, How::kDispatched}) {
+        for (int round = 0; round < kRounds; ++round) {
+            SCOPED_TRACE(std::string(how == How::kDispatched ? "dispatched Destroy" : "Destroy from another thread") +
+                         ", round " + std::to_string(round));
+            auto token = std::make_shared<int>(0);
+            std::atomic<int> ran{0};
+            std::atomic<int> ran_elsewhere{0};
+            std::atomic<int> posted{0};
+            int posted_before_destroy = 0;
+            std::atomic<bool> destroyed{false};
+            std::atomic<bool> stop{false};
+            Event made;
+            std::shared_ptr<WebView> view;
+            DWORD engine_thread = 0;
+            std::thread owner([&] {
+                view = NewWebView(false, nullptr, nullptr);
+                engine_thread = GetCurrentThreadId();
+                SetEvent(made.h);
+                PumpUntil([&] { return stop.load(); }, 20000);
+                // What is still queued (a dispatched Destroy among it) runs now.
+                MSG msg;
+                while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+                view->Destroy();
+            });
+            ASSERT_EQ(WaitForSingleObject(made.h, 10000), WAIT_OBJECT_0);
+            ASSERT_NE(static_cast<edgeWebView&>(*view).Engine(), nullptr);
+
+            std::vector<std::thread> posters;
+            for (int p = 0; p < kPosters; ++p) {
+                posters.emplace_back([&] {
+                    // Posts until well after the destruction began.
+                    for (int after = 0; after < 200;) {
+                        view->Dispatch([token, &ran, &ran_elsewhere, engine_thread] {
+                            ++ran;
+                            if (GetCurrentThreadId() != engine_thread) ++ran_elsewhere;
+                        });
+                        ++posted;
+                        if (destroyed) ++after;
+                    }
+                });
+            }
+            std::thread destroyer([&] {
+                WaitUntil([&] { return posted.load() >= 50; });
+                Sleep(static_cast<DWORD>(round % 3));
+                posted_before_destroy = posted.load();
+                if (how == How::kDispatched) {
+                    WebView* v = view.get();
+                    view->Dispatch([v] { v->Destroy(); });
+                    WaitUntil([&] { return static_cast<edgeWebView&>(*view).Engine() == nullptr; }, 10000);
+                } else {
+                    view->Destroy();
+                }
+                destroyed = true;
+            });
+            destroyer.join();
+            for (auto& p : posters) p.join();
+            stop = true;
+            owner.join();
+
+            EXPECT_EQ(ran_elsewhere.load(), 0);
+            // Work posted before the destruction began runs before the engine goes.
+            EXPECT_GE(ran.load(), posted_before_destroy);
+            EXPECT_EQ(token.use_count(), 1) << "an item was neither run nor freed";
+            EXPECT_EQ(PendingDispatchCount(), 0u);
+            EXPECT_EQ(static_cast<edgeWebView&>(*view).Engine(), nullptr);
+        }
+    }
 }
 
 }  // namespace

@@ -9,9 +9,11 @@
 
 #include "sdk/common/model/wide_text.h"
 #include "sdk/common/webview/webview_binding.h"
+#include "sdk/common/webview/webview_binding_texts.h"
 #include "sdk/common/webview/webview_c_api.h"
 #include "standins/webview2/standin_browser_hooks.h"
 #include "tests/common/webview/binding/view_thread.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/standin.h"
 
 namespace tavorn {
@@ -148,8 +150,15 @@ TEST(WebViewEvents, ASecondViewsCallbackReplacesTheFirstForEveryEngine) {
     }
 }
 
+// Calling a callback that was never stored would throw inside the entry point,
+// where it is caught and logged as a failed callback: a dropped event logs nothing.
 TEST(WebViewEvents, EventsWithNoCallbackStoredAreDropped) {
-    // Straight through the entry points, before any setter ran in this process.
+    ASSERT_FALSE(binding_detail::StoredNavigationStarting()) << "this case needs a process with none stored";
+    ASSERT_FALSE(binding_detail::StoredNavigationCompleted());
+    ASSERT_FALSE(binding_detail::StoredNewWindowRequested());
+    ASSERT_FALSE(binding_detail::StoredCapturePreview());
+    ASSERT_FALSE(binding_detail::StoredExecuteScript());
+    const int failures_before = testing::LogCount(binding_texts::kCallbackThrew);
     char uri[] = "https://example.test/";
     char json[] = "null";
     _webviewNavigationStartingCallback(uri, 1, 1);
@@ -158,6 +167,7 @@ TEST(WebViewEvents, EventsWithNoCallbackStoredAreDropped) {
     _webviewCapturePreviewCompletedCallback(1);
     _webviewExecuteScriptCompletedCallback(1, 0, json);
     _webviewDispatchCallback(reinterpret_cast<void*>(uintptr_t{12345}));
+    EXPECT_EQ(testing::LogCount(binding_texts::kCallbackThrew), failures_before);
 
     // And from an engine whose completed callback is set but not its starting one.
     ViewThread t;
@@ -169,6 +179,7 @@ TEST(WebViewEvents, EventsWithNoCallbackStoredAreDropped) {
     }));
     ASSERT_TRUE(WaitUntil([&] { return log.CompletedCount() >= 1; }));
     EXPECT_EQ(log.StartedCount(), 0u);
+    EXPECT_EQ(testing::LogCount(binding_texts::kCallbackThrew), failures_before);
 }
 
 TEST(WebViewEvents, APagesWindowOpenReachesTheNewWindowCallback) {

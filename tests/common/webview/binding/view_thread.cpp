@@ -9,6 +9,7 @@ ViewThread::ViewThread() {
         .make =
             [this] {
                 view_ = NewWebView(false, nullptr, nullptr);
+                has_engine_ = view_->Window() != nullptr;  // the view's own thread may ask
                 return view_ != nullptr;
             },
         .loop = [this] { view_->Run(); },

@@ -20,7 +20,7 @@ public:
     ViewThread& operator=(const ViewThread&) = delete;
 
     WebView& view() const { return *view_; }
-    bool has_engine() const { return view_ && view_->Window() != nullptr; }
+    bool has_engine() const { return has_engine_; }
     DWORD thread_id() const { return runner_.thread_id(); }
 
     // Runs `work` on the view's thread through Dispatch and waits for it; false
@@ -29,6 +29,7 @@ public:
 
 private:
     std::shared_ptr<WebView> view_;
+    bool has_engine_ = false;
     // Last, so it stops the thread (ending the loop through Dispatch) before the view goes.
     EngineThreadRunner runner_;
 };

@@ -22,6 +22,7 @@ struct ScriptedHandler {
             [this](ICoreWebView2Controller* c, ICoreWebView2*) {
                 ++created_calls;
                 created_controller = c;
+                return c != nullptr;
             },
             [this]() -> HRESULT {
                 const HRESULT hr = attempts < static_cast<int>(answers.size()) ? answers[attempts] : E_FAIL;
@@ -70,7 +71,7 @@ TEST(ComHandler, AnswersItsNineInterfacesWithOneCount) {
 TEST(ComHandler, LastReleaseDestroysItsFunctionObjects) {
     auto held = std::make_shared<int>(0);
     auto* handler = new webview2_com_handler(
-        nullptr, [held](const std::string&) {}, [held](ICoreWebView2Controller*, ICoreWebView2*) {},
+        nullptr, [held](const std::string&) {}, [held](ICoreWebView2Controller*, ICoreWebView2*) { return false; },
         [held] { return S_OK; });
     EXPECT_EQ(held.use_count(), 4);
     EXPECT_EQ(handler->AddRef(), 2u);
@@ -94,8 +95,9 @@ TEST(ComHandler, RetryRuleSharesFiveAttempts) {
         {"first succeeds", {S_OK}, 0, 1, 0},
         {"third succeeds", {E_FAIL, E_FAIL, S_FALSE}, 0, 3, 0},
         {"all fail", {E_FAIL, E_FAIL, E_FAIL, E_FAIL, E_FAIL, S_OK}, 0, 5, 1},
-        {"invalid state is not retried", {invalid_state, S_OK}, 0, 1, 0},
-        {"invalid state on the last attempt", {E_FAIL, E_FAIL, E_FAIL, E_FAIL, invalid_state}, 0, 5, 0},
+        // No completion follows a call that failed, so the wait ends there.
+        {"invalid state is not retried", {invalid_state, S_OK}, 0, 1, 1},
+        {"invalid state on the last attempt", {E_FAIL, E_FAIL, E_FAIL, E_FAIL, invalid_state}, 0, 5, 1},
         {"budget partly spent", {E_FAIL, E_FAIL, E_FAIL}, 3, 2, 1},
         {"budget spent", {S_OK}, 5, 0, 1},
     };
@@ -119,14 +121,15 @@ TEST(ComHandler, CompletionFailuresRetryExceptAbortAndInvalidState) {
         bool environment;  // which completion handler
         HRESULT error;
         int expected_attempts;
+        int expected_created_calls;  // the wait ends without a browser
     };
     const Case cases[] = {
-        {"environment failed", true, E_FAIL, 1},
-        {"environment aborted is retried", true, E_ABORT, 1},
-        {"environment ok but none given", true, S_OK, 1},
-        {"controller failed", false, E_FAIL, 1},
-        {"controller aborted", false, E_ABORT, 0},
-        {"controller invalid state", false, static_cast<HRESULT>(0x8007139F), 0},
+        {"environment failed", true, E_FAIL, 1, 0},
+        {"environment aborted is retried", true, E_ABORT, 1, 0},
+        {"environment ok but none given", true, S_OK, 1, 0},
+        {"controller failed", false, E_FAIL, 1, 0},
+        {"controller aborted", false, E_ABORT, 0, 1},
+        {"controller invalid state", false, static_cast<HRESULT>(0x8007139F), 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,7 +142,10 @@ TEST(ComHandler, CompletionFailuresRetryExceptAbortAndInvalidState) {
                                    ->Invoke(c.error, static_cast<ICoreWebView2Controller*>(nullptr));
         EXPECT_EQ(result, S_OK);
         EXPECT_EQ(h.attempts, c.expected_attempts);
-        EXPECT_EQ(h.created_calls, 0);
+        EXPECT_EQ(h.created_calls, c.expected_created_calls);
+        if (c.expected_created_calls == 1) {
+            EXPECT_EQ(h.created_controller, nullptr);
+        }
     }
 }
 

@@ -53,6 +53,58 @@ TEST_F(Loop, RunEndsOnlyWithTheLastEngineWindow) {
     EXPECT_EQ(result, 0);
 }
 
+// Each login window has a thread of its own: closing one ends that thread's loop
+// and leaves the other's running.
+TEST_F(Loop, EachThreadsLoopEndsWithItsOwnLastWindow) {
+    struct Side {
+        win32_edge_engine* engine = nullptr;
+        HWND window = nullptr;
+        int result = -2;
+        uint32_t windows_after_loop = 99;
+        EngineThreadRunner runner;
+
+        bool Start() {
+            return runner.Start({
+                .make =
+                    [this] {
+                        engine = new win32_edge_engine(false, nullptr, nullptr);
+                        window = engine->window();
+                        return window != nullptr;
+                    },
+                .loop =
+                    [this] {
+                        result = engine->run();
+                        windows_after_loop = window_count().load();
+                    },
+                .destroy = [this] { delete engine; },
+                .post = [this](std::function<void()> work) { engine->dispatch(std::move(work)); },
+                .quit = nullptr,
+            });
+        }
+    };
+    Side first;
+    Side second;
+    ASSERT_TRUE(first.Start());
+    ASSERT_TRUE(second.Start());
+    uint32_t second_windows = 0;
+    ASSERT_TRUE(second.runner.Run([&] { second_windows = window_count().load(); }));
+    EXPECT_EQ(second_windows, 1u) << "a thread counts its own windows only";
+
+    PostMessageW(first.window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(first.runner.WaitEnded()) << "the first thread's loop went on without a window";
+    EXPECT_EQ(first.result, 0);
+    EXPECT_EQ(first.windows_after_loop, 0u);
+
+    bool second_running = false;
+    ASSERT_TRUE(second.runner.Run([&] { second_running = IsWindow(second.window) != FALSE; }));
+    EXPECT_TRUE(second_running);
+
+    PostMessageW(second.window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(second.runner.WaitEnded());
+    EXPECT_EQ(second.result, 0);
+    EXPECT_EQ(second.windows_after_loop, 0u);
+}
+
 TEST_F(Loop, DestroyingAnOpenEngineCountsDownOnceAndLeavesOthersRunning) {
     bool still_running = false;
     int result = -2;
@@ -177,6 +229,8 @@ TEST_F(Loop, WorkThatCannotRunIsFreed) {
     auto token = std::make_shared<int>(0);
     bool ran = false;
     EXPECT_TRUE(RunOnOwnThread([&] {
+        // The host's thread, as a host has it: the runtime needs its apartment.
+        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
         HWND host = CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
                                     GetModuleHandleW(nullptr), nullptr);
         {
@@ -195,6 +249,7 @@ TEST_F(Loop, WorkThatCannotRunIsFreed) {
         engine.dispatch([token, &ran] { ran = true; });
         EXPECT_EQ(token.use_count(), 1);
         DestroyWindow(host);
+        CoUninitialize();
     }));
     EXPECT_FALSE(ran);
     EXPECT_EQ(token.use_count(), 1);

@@ -38,18 +38,15 @@ TEST(MainWindow, MinMaxInfoTakesOnlyPairsWithBothComponentsSet) {
             info.ptMaxTrackSize = {13, 14};
             info.ptMinTrackSize = {15, 16};
             EXPECT_EQ(SendMessageW(engine.window(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info)), 0);
-            if (c.max_applied) {
-                EXPECT_EQ(info.ptMaxSize.x, c.max_size.x);
-                EXPECT_EQ(info.ptMaxTrackSize.y, c.max_size.y);
-            } else {
-                EXPECT_EQ(info.ptMaxSize.x, 11);
-                EXPECT_EQ(info.ptMaxTrackSize.y, 14);
-            }
-            if (c.min_applied) {
-                EXPECT_EQ(info.ptMinTrackSize.x, c.min_size.x);
-            } else {
-                EXPECT_EQ(info.ptMinTrackSize.x, 15);
-            }
+            const POINT max = c.max_applied ? c.max_size : POINT{11, 12};
+            const POINT max_track = c.max_applied ? c.max_size : POINT{13, 14};
+            const POINT min_track = c.min_applied ? c.min_size : POINT{15, 16};
+            EXPECT_EQ(info.ptMaxSize.x, max.x);
+            EXPECT_EQ(info.ptMaxSize.y, max.y);
+            EXPECT_EQ(info.ptMaxTrackSize.x, max_track.x);
+            EXPECT_EQ(info.ptMaxTrackSize.y, max_track.y);
+            EXPECT_EQ(info.ptMinTrackSize.x, min_track.x);
+            EXPECT_EQ(info.ptMinTrackSize.y, min_track.y);
         }
     }));
 }
@@ -78,15 +75,20 @@ TEST(MainWindow, DpiChangeScalesTheClientArea) {
         RECT suggested{0, 0, 1, 1};  // not used
         EXPECT_EQ(SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested)), 0);
         EXPECT_EQ(engine.dpi, 144);
-        // The frame is sized for 144 DPI; where the system scales it with the DPI
-        // the client comes out as 600 x 450, elsewhere at least as large.
-        EXPECT_GE(ClientSize(window).cx, 600);
+        // The window is sized for a 600 x 450 client area with the frame at 144 DPI.
+        RECT expected{0, 0, 600, 450};
+        ASSERT_TRUE(AdjustWindowRectExForDpi(&expected, WS_OVERLAPPEDWINDOW, FALSE, 0, 144));
+        RECT outer_now{};
+        GetWindowRect(window, &outer_now);
+        EXPECT_EQ(outer_now.right - outer_now.left, expected.right - expected.left);
+        EXPECT_EQ(outer_now.bottom - outer_now.top, expected.bottom - expected.top);
 
         // A widget follows its parent's client area.
         SendMessageW(window, WM_SIZE, 0, 0);
         RECT widget{};
         GetWindowRect(engine.widget(), &widget);
         EXPECT_EQ(widget.right - widget.left, ClientSize(window).cx);
+        EXPECT_EQ(widget.bottom - widget.top, ClientSize(window).cy);
         EXPECT_EQ(SendMessageW(window, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"ImmersiveColorSet")), 0);
         EXPECT_EQ(SendMessageW(window, WM_SETTINGCHANGE, 0, 0), 0);
     }));

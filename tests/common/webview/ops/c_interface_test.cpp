@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "sdk/common/webview/webview_texts.h"
 #include "tests/common/webview/ops/callback_log.h"
 #include "tests/common/webview/ops/engine_thread.h"
+#include "tests/support/log_capture.h"
 
 namespace tavorn::testing {
 namespace {
@@ -126,6 +128,47 @@ TEST(CInterface, BrowsingDataCookiesAndBackground) {
     EXPECT_EQ(browser["clear_browsing_data_all"], 2);
     EXPECT_EQ(browser["delete_all_cookies"], 1);
     EXPECT_EQ(browser["background"], nlohmann::json::parse("[255,16,255,52]"));
+}
+
+// An older runtime lacks the newer interfaces, and the runtime takes a background
+// only when it is opaque or fully transparent: each such case is logged and
+// leaves the browser as it was.
+TEST(CInterface, WhatTheRuntimeCannotDoIsLoggedAndChangesNothing) {
+    auto hooks = standin::LoadHooks();
+    ASSERT_TRUE(hooks && hooks.SetInterfaceLevel);
+    EngineThread t;
+    ASSERT_NE(t.engine(), nullptr);
+    struct Case {
+        const char* name;
+        int webview_level;
+        BOOL profile2;
+        void (*call)(webview_t);
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"no ICoreWebView2_13", 12, TRUE, webview_clear_browsing_data,
+         std::string(webview::detail::texts::kCannotClearBrowsingData) + webview::detail::texts::kBrowser13Interface},
+        {"no ICoreWebView2Profile2", 13, FALSE, webview_clear_browsing_data,
+         std::string(webview::detail::texts::kCannotClearBrowsingData) + webview::detail::texts::kProfile2Interface},
+        {"no ICoreWebView2_2", 1, TRUE, webview_clear_cookies,
+         std::string(webview::detail::texts::kCannotClearCookies) + webview::detail::texts::kBrowser2Interface},
+        {"half-transparent background", 13, TRUE,
+         [](webview_t w) { webview_set_default_background_color(w, 128, 1, 2, 3); },
+         std::string(webview::detail::texts::kBackgroundRefused) + "0x80070057"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hooks.SetInterfaceLevel(c.webview_level, c.profile2);
+        const int before = LogCount(c.logged);
+        ASSERT_TRUE(t.Run([&](webview_t w) { c.call(w); }));
+        EXPECT_EQ(LogCount(c.logged), before + 1);
+    }
+    hooks.SetInterfaceLevel(13, TRUE);
+    ASSERT_TRUE(Settle(hooks, t));
+    const nlohmann::json browser = LatestBrowser(hooks);
+    EXPECT_EQ(browser["clear_browsing_data_all"], 0);
+    EXPECT_EQ(browser["delete_all_cookies"], 0);
+    EXPECT_EQ(browser["background"], nlohmann::json::parse("[255,255,255,255]"));
 }
 
 TEST(CInterface, HistoryAndTitleOfTheBrowser) {

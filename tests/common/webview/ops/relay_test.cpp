@@ -41,7 +41,7 @@ TEST_F(Relay, EventsReachTheBindingsCallbacks) {
     const std::string shot = dir.Join("shot.jpg");
     EngineThread t;
     ASSERT_NE(t.engine(), nullptr);
-    edgeWebView view(t.engine());  // borrows the handle; the thread destroys the engine
+    edgeWebView view(t.engine(), t.thread_id());  // borrows the handle; the thread destroys the engine
     Seen seen;
     view.SetNavigationStartingCallback([&](const std::string& uri, uint64_t id, bool redirected) {
         seen.Add("starting " + uri + " " + std::to_string(id) + (redirected ? " redirected" : ""));
@@ -83,7 +83,7 @@ TEST_F(Relay, ImmediateFailuresTakeTheSameRoad) {
     hooks.FailEnvironmentCall(5, E_FAIL);
     EngineThread t;
     ASSERT_NE(t.engine(), nullptr);
-    edgeWebView view(t.engine());
+    edgeWebView view(t.engine(), t.thread_id());
     Seen seen;
     ASSERT_TRUE(t.Run([&](webview_t) {
         view.ExecuteScript("x", [&](bool success, int code, const std::string& json) {
@@ -101,7 +101,7 @@ TEST_F(Relay, BoundCallGetsTheEngineAndIsAnsweredUntilUnbound) {
     ASSERT_TRUE(hooks);
     EngineThread t;
     ASSERT_NE(t.engine(), nullptr);
-    edgeWebView view(t.engine());
+    edgeWebView view(t.engine(), t.thread_id());
     Seen seen;
     ASSERT_TRUE(t.Run([&](webview_t) {
         ASSERT_TRUE(view.Bind("app", "sum", [&](const std::string& id, const std::string& request) -> Result<nlohmann::json> {

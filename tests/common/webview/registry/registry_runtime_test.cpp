@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -146,6 +148,96 @@ TEST_F(RegistryRuntime, MissingRuntimeLibraryUsesUpTheAttempts) {
     const Built built = Construct();
     EXPECT_TRUE(built.main_window);
     EXPECT_FALSE(built.browser);
+}
+
+
+// Runs `body` on a thread of its own and waits for it.
+void OnOwnThread(std::function<void()> body) {
+    HANDLE thread = CreateThread(
+        nullptr, 0, [](void* p) -> DWORD {
+            (*static_cast<std::function<void()>*>(p))();
+            return 0;
+        },
+        &body, 0, nullptr);
+    EXPECT_EQ(WaitForSingleObject(thread, 20000), WAIT_OBJECT_0);
+    CloseHandle(thread);
+}
+
+// Pumps the calling thread's messages for a while.
+void Pump(DWORD ms) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    while (GetTickCount64() < end) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+}
+
+// The runtime's library is the engine's alone here (the test lets go of its own
+// reference): it stays loaded while the engine lives, goes with it, and a
+// completion that arrives after the engine is gone still finds its code. Both
+// ways of reaching the runtime: its own library named by the registry, and the
+// loader library (found by name once the test has loaded it from beside the
+// other programs).
+TEST_F(RegistryRuntime, TheRuntimeLibraryStaysLoadedWhileAnythingOfItIsAlive) {
+    const std::wstring folder = StandInRuntimeFolder();
+    struct Case {
+        const char* name;
+        std::wstring library;
+        bool through_loader;
+    };
+    const Case cases[] = {
+        {"runtime library", folder + L"\\EBWebView\\x64\\EmbeddedBrowserWebView.dll", false},
+        {"loader library", standin::ExecutableFolder() + L"..\\WebView2Loader.dll", true},
+    };
+    Write(folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring& dll = c.library;
+        bool browser = false;
+        bool loaded_while_alive = false;
+        bool loaded_after = true;
+        OnOwnThread([&] {
+            standin::Hooks hooks = standin::LoadHooks(dll.c_str());
+            ASSERT_TRUE(hooks) << "the stand-in build is missing";
+            hooks.Reset();
+            auto engine = std::make_unique<win32_edge_engine>(false, nullptr, nullptr);
+            browser = engine->controller() != nullptr;
+            EXPECT_EQ(engine->loader_library != nullptr, c.through_loader);
+            FreeLibrary(hooks.module);
+            loaded_while_alive = GetModuleHandleW(dll.c_str()) != nullptr;
+            if (!loaded_while_alive) return;  // the engine's browser runs code that is gone
+            engine->navigate("about:blank");
+            Pump(100);
+            engine.reset();
+            loaded_after = GetModuleHandleW(dll.c_str()) != nullptr;
+        });
+        EXPECT_TRUE(browser);
+        EXPECT_TRUE(loaded_while_alive);
+        EXPECT_FALSE(loaded_after) << "nothing of the runtime is alive, yet its library stayed";
+
+        bool loaded_past_engine = false;
+        int released = -1;
+        OnOwnThread([&] {
+            standin::Hooks hooks = standin::LoadHooks(dll.c_str());
+            ASSERT_TRUE(hooks);
+            hooks.Reset();
+            hooks.HoldControllerCompletions(TRUE);
+            PostQuitMessage(0);  // construction stops waiting once the controller was asked for
+            auto engine = std::make_unique<win32_edge_engine>(false, nullptr, nullptr);
+            ASSERT_EQ(engine->controller(), nullptr);
+            const auto release = hooks.ReleaseHeldCompletions;
+            FreeLibrary(hooks.module);
+            engine.reset();
+            // A completion is still held: the library must still be there for it.
+            loaded_past_engine = GetModuleHandleW(dll.c_str()) != nullptr;
+            if (!loaded_past_engine) return;
+            released = release();
+            Pump(100);  // delivered here, to a handler whose engine is gone
+        });
+        EXPECT_TRUE(loaded_past_engine);
+        EXPECT_EQ(released, 1);
+    }
 }
 
 }  // namespace

@@ -384,3 +384,41 @@ TEST_F(StandInBrowser, ReleasingTheControllerSilencesTheBrowser) {
 }
 
 }  // namespace
+
+// The runtime's objects answer only the thread that made them, and the runtime
+// starts only in a single-threaded apartment.
+TEST_F(StandInBrowser, CallsFromAnotherThreadAndOtherApartmentsAreRefused) {
+    CreateBrowser();
+    HRESULT navigate = S_OK, bounds = S_OK, settings = S_OK;
+    std::thread([&] {
+        navigate = webview_->Navigate(L"about:blank");
+        bounds = controller_->put_Bounds(RECT{0, 0, 10, 10});
+        ICoreWebView2Settings* s = nullptr;
+        settings = webview_->get_Settings(&s);
+        if (s) s->Release();
+    }).join();
+    EXPECT_EQ(navigate, RPC_E_WRONG_THREAD);
+    EXPECT_EQ(bounds, RPC_E_WRONG_THREAD);
+    EXPECT_EQ(settings, RPC_E_WRONG_THREAD);
+    EXPECT_TRUE(Snapshot(hooks_)["browsers"].back()["navigations"].empty());
+
+    struct Case {
+        const char* name;
+        DWORD apartment;  // 0: COM not initialised
+    };
+    const Case cases[] = {{"no COM", 0}, {"multi-threaded apartment", COINIT_MULTITHREADED}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HRESULT created = S_OK;
+        std::thread([&] {
+            if (c.apartment != 0) CoInitializeEx(nullptr, c.apartment);
+            auto* handler = new EnvironmentHandler(IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
+                                                   [](HRESULT, ICoreWebView2Environment*) { return S_OK; });
+            created = create_(nullptr, L"C:\\data\\folder", nullptr, handler);
+            handler->Release();
+            if (c.apartment != 0) CoUninitialize();
+        }).join();
+        EXPECT_TRUE(FAILED(created)) << std::hex << created;
+    }
+    EXPECT_EQ(Snapshot(hooks_)["environment_calls"], 1) << "refused before it counts";
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The library's web view windows: each opened on a thread of its own that
+// creates the engine, styles and places the window, runs its message loop and
+// cleans up when the loop ends. Other threads reach a window only by its id.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "sdk/common/model/window_options.h"
+#include "sdk/common/model/window_rect.h"
+#include "sdk/common/model/work_area.h"
+
+namespace tavorn {
+
+// Drawn from a process-wide counter: the first window is 1, ids are never reused.
+using WindowId = std::int32_t;
+inline constexpr WindowId kNoWindow = -1;
+
+// What a window tells its listeners; an unset field is skipped.
+struct WindowEvents {
+    std::function<void(const std::string& address)> OnUrl;  // every navigation the window starts
+    std::function<void()> OnLoaded;                         // every navigation it completes
+};
+
+// Called exactly once per OpenWebWindow:
+// - with the new window's id, on the window's thread, once the window is
+//   created, styled and placed and before its message loop starts;
+// - with kNoWindow when no window could be made (no browser runtime, the
+//   engine's construction gave up, or no thread could be started). Nothing is
+//   then left behind: no thread, engine or registry entry. This call may come
+//   from the window's thread or, when no thread could be started, from the
+//   caller's before OpenWebWindow returns.
+using WindowCreatedFn = std::function<void(WindowId id)>;
+
+// Starts the window's thread and returns at once. The rectangle, margins and
+// options are copied; null stands for none (options: all fields at their zero
+// value).
+void OpenWebWindow(const std::string& address, const WindowRect* rectangle, const WorkArea* margins,
+                   const WindowOptions* options, WindowCreatedFn created);
+
+// Appends a listener to the window's list. Each window's listeners hear only
+// that window's navigations. Listeners added from the creation function hear
+// the first navigation.
+void AddWindowListener(WindowId id, WindowEvents listener);
+
+// From any thread: the window is destroyed on its own thread, which then ends;
+// its listeners are forgotten at once. An id that is not open only has its
+// listeners cleared. The window's OnClosed is not called.
+void CloseWebWindow(WindowId id);
+
+}  // namespace tavorn

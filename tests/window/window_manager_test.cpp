@@ -1,0 +1,523 @@
+// Login windows opened through the manager on the stand-in browser runtime: each
+// on a thread of its own that ends with the window, its events heard only by its
+// own listeners, and nothing left behind on any way it closes.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sdk/common/webview/webview_texts.h"
+#include "sdk/window/open_in_browser.h"
+#include "sdk/window/window_manager.h"
+#include "tests/support/engine_thread.h"
+#include "tests/support/standin.h"
+#include "tests/support/standin_browser.h"
+#include "tests/window/window_test_support.h"
+
+namespace tavorn {
+namespace {
+
+using testing::Hooks;
+using testing::PumpUntil;
+using testing::Snapshot;
+
+constexpr DWORD kEndMs = 20000;
+
+// The engine's main window on this thread; under `parent` once it became a child.
+HWND MainWindowOfThisThread(HWND parent) {
+    struct Search {
+        DWORD thread;
+        HWND found;
+    } search{GetCurrentThreadId(), nullptr};
+    WNDENUMPROC match = [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        wchar_t name[64] = {};
+        GetClassNameW(window, name, 64);
+        if (GetWindowThreadProcessId(window, nullptr) != s->thread ||
+            std::wstring(name) != webview::detail::texts::kMainClass)
+            return TRUE;
+        s->found = window;
+        return FALSE;
+    };
+    if (parent)
+        EnumChildWindows(parent, match, reinterpret_cast<LPARAM>(&search));
+    else
+        EnumThreadWindows(search.thread, match, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// One window as the test sees it: what its creation function was told and what
+// its listener heard, from whichever thread.
+class Opened {
+public:
+    // A test that stopped early still ends its window before the listener goes.
+    ~Opened() {
+        if (id() > 0) CloseWebWindow(id());
+        if (thread_) {
+            WaitEnded();
+            CloseHandle(thread_);
+        }
+    }
+
+    void Open(const std::string& address, const WindowRect* rectangle = nullptr, const WorkArea* margins = nullptr,
+              WindowOptions options = {}) {
+        if (options.Framed && !options.OnClosed) options.OnClosed = [this] { ++closed_hooks; };
+        OpenWebWindow(address, rectangle, margins, &options, [this, parent = options.ParentWindow](WindowId id) {
+            std::lock_guard<std::mutex> hold(lock_);
+            ++created_calls_;
+            id_ = id;
+            thread_id_ = GetCurrentThreadId();
+            thread_ = OpenThread(SYNCHRONIZE, FALSE, thread_id_);
+            if (id == kNoWindow) return;
+            hwnd_ = MainWindowOfThisThread(static_cast<HWND>(parent));
+            AddWindowListener(id, WindowEvents{
+                                      [this](const std::string& address) {
+                                          std::lock_guard<std::mutex> hold(lock_);
+                                          urls_.push_back(address);
+                                          threads_.push_back(GetCurrentThreadId());
+                                      },
+                                      [this] {
+                                          std::lock_guard<std::mutex> hold(lock_);
+                                          ++loaded_;
+                                          threads_.push_back(GetCurrentThreadId());
+                                      },
+                                  });
+        });
+    }
+
+    // Pumps the test's thread meanwhile: a parent or owner of the test's makes
+    // the window's thread wait on it.
+    bool WaitCreated() {
+        return PumpUntil([this] {
+            std::lock_guard<std::mutex> hold(lock_);
+            return created_calls_ > 0;
+        });
+    }
+    bool WaitLoaded(int count) {
+        return PumpUntil([&] {
+            std::lock_guard<std::mutex> hold(lock_);
+            return loaded_ >= count;
+        });
+    }
+    bool WaitUrl(const std::string& address) {
+        return PumpUntil([&] {
+            std::lock_guard<std::mutex> hold(lock_);
+            for (const auto& u : urls_)
+                if (u == address) return true;
+            return false;
+        });
+    }
+    // The window's thread has ended.
+    bool WaitEnded() {
+        HANDLE thread = nullptr;
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            thread = thread_;
+        }
+        if (thread == nullptr) return false;
+        const ULONGLONG end = GetTickCount64() + kEndMs;
+        while (MsgWaitForMultipleObjects(1, &thread, FALSE, 50, QS_ALLINPUT) != WAIT_OBJECT_0) {
+            if (GetTickCount64() >= end) return false;
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        }
+        return true;
+    }
+
+    WindowId id() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return id_;
+    }
+    HWND hwnd() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return hwnd_;
+    }
+    DWORD thread_id() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return thread_id_;
+    }
+    int created_calls() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return created_calls_;
+    }
+    std::vector<std::string> urls() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return urls_;
+    }
+    int loaded() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return loaded_;
+    }
+    // Threads the listener was called on.
+    std::vector<DWORD> threads() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return threads_;
+    }
+
+    std::atomic<int> closed_hooks{0};
+
+private:
+    std::mutex lock_;
+    int created_calls_ = 0;
+    WindowId id_ = 0;
+    HWND hwnd_ = nullptr;
+    DWORD thread_id_ = 0;
+    HANDLE thread_ = nullptr;
+    std::vector<std::string> urls_;
+    int loaded_ = 0;
+    std::vector<DWORD> threads_;
+};
+
+class WindowManager : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Hooks()) << "the stand-in runtime is not beside the test program";
+        Hooks().Reset();
+        // The test framework's first trace on this thread starts a thread of its
+        // own that stays until the process ends; it is started before the count.
+        { SCOPED_TRACE("count"); }
+        threads_before_ = testing::ThreadCount();
+    }
+
+    // Every thread, engine and browser of the test's windows is gone.
+    void ExpectNothingLeft() {
+        EXPECT_TRUE(testing::WaitUntil([&] { return testing::ThreadCount() <= threads_before_; }, kEndMs))
+            << testing::ThreadCount() << " threads, " << threads_before_ << " before: " << testing::ThreadOrigins();
+        EXPECT_TRUE(PumpUntil([] { return Snapshot()["live_objects"] == 0; }, kEndMs)) << Snapshot().dump();
+        for (const auto& browser : Snapshot()["browsers"]) EXPECT_EQ(browser["alive"], false);
+    }
+
+    int threads_before_ = 0;
+};
+
+RECT Bounds(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+}
+
+TEST_F(WindowManager, IdsCountFromOneAndTheWindowIsStyledAndPlaced) {
+    Opened framed;
+    const WindowRect rectangle{20, 30, 640, 480};
+    WindowOptions options;
+    options.Framed = true;
+    framed.Open("about:blank#framed", &rectangle, nullptr, options);
+    ASSERT_TRUE(framed.WaitCreated());
+    EXPECT_EQ(framed.id(), 1);
+    ASSERT_NE(framed.hwnd(), nullptr);
+    const LONG_PTR style = GetWindowLongPtrW(framed.hwnd(), GWL_STYLE);
+    EXPECT_EQ(style & 0xCB0000, 0xCB0000);
+    EXPECT_EQ(style & WS_THICKFRAME, 0);
+    const RECT b = Bounds(framed.hwnd());
+    EXPECT_EQ(b.left, 20);
+    EXPECT_EQ(b.top, 30);
+    EXPECT_EQ(b.right - b.left, 640);
+    EXPECT_EQ(b.bottom - b.top, 480);
+
+    Opened filling;
+    const WindowRect no_size{50, 50, 0, 300};  // a size of 0 is no rectangle
+    const WorkArea margins{10, 20, -5, 40};    // a negative margin counts as 0
+    filling.Open("about:blank#filling", &no_size, &margins);
+    ASSERT_TRUE(filling.WaitCreated());
+    EXPECT_EQ(filling.id(), 2);
+    EXPECT_NE(filling.thread_id(), framed.thread_id());
+    const LONG_PTR popup = GetWindowLongPtrW(filling.hwnd(), GWL_STYLE);
+    EXPECT_EQ(popup & 0xCF0000, 0);
+    EXPECT_NE(popup & WS_POPUP, 0);
+    RECT area{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0));
+    const RECT f = Bounds(filling.hwnd());
+    EXPECT_EQ(f.left, area.left + 10);
+    EXPECT_EQ(f.top, area.top + 20);
+    EXPECT_EQ(f.right, area.right);
+    EXPECT_EQ(f.bottom, area.bottom - 40);
+
+    CloseWebWindow(framed.id());
+    CloseWebWindow(filling.id());
+    EXPECT_TRUE(framed.WaitEnded());
+    EXPECT_TRUE(filling.WaitEnded());
+    EXPECT_EQ(framed.closed_hooks, 0) << "a close by the library is not the player's";
+    ExpectNothingLeft();
+}
+
+TEST_F(WindowManager, ARectangleWithoutPositionIsCentredOnTheScreen) {
+    Opened w;
+    const WindowRect rectangle{-1, 5, 400, 300};
+    w.Open("about:blank", &rectangle);
+    ASSERT_TRUE(w.WaitCreated());
+    const RECT b = Bounds(w.hwnd());
+    EXPECT_EQ(b.left, (GetSystemMetrics(SM_CXSCREEN) - 400) / 2);
+    EXPECT_EQ(b.top, (GetSystemMetrics(SM_CYSCREEN) - 300) / 2);
+    CloseWebWindow(w.id());
+    EXPECT_TRUE(w.WaitEnded());
+    ExpectNothingLeft();
+}
+
+// A redirect, as a login page ends a login, then a link the page opens in a new
+// window: every start reaches OnUrl and every completion OnLoaded, and the new
+// window's address loads in the same web view.
+TEST_F(WindowManager, EveryNavigationReachesTheListenersAndNewWindowsLoadInPlace) {
+    testing::StandIn server = testing::StandIn::Spawn(
+        R"({"rules":[{"path":"start","redirect_to":"/end?code=7"},{"path":"end","status":200,"body":"ok"}]})");
+    ASSERT_FALSE(server.Base().empty());
+    std::atomic<int> shell_calls{0};
+    static std::atomic<int>* counter = &shell_calls;
+    browser_detail::SetShellOpenForTests([](HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT) {
+        ++*counter;
+        return reinterpret_cast<HINSTANCE>(42);
+    });
+
+    Opened w;
+    w.Open(server.Base() + "/start");
+    ASSERT_TRUE(w.WaitCreated());
+    ASSERT_TRUE(w.WaitLoaded(1));
+    ASSERT_TRUE(Hooks().OpenWindow(0, L"about:blank#terms"));
+    ASSERT_TRUE(w.WaitLoaded(2));
+
+    EXPECT_EQ(w.urls(), (std::vector<std::string>{server.Base() + "/start", server.Base() + "/end?code=7",
+                                                  "about:blank#terms"}));
+    EXPECT_EQ(w.loaded(), 2);
+    for (DWORD t : w.threads()) EXPECT_EQ(t, w.thread_id()) << "events arrive on the window's thread";
+    EXPECT_EQ(Snapshot()["browsers"].size(), 1u) << "no second browser";
+    EXPECT_EQ(shell_calls, 0);
+
+    CloseWebWindow(w.id());
+    EXPECT_TRUE(w.WaitEnded());
+    browser_detail::SetShellOpenForTests(nullptr);
+    ExpectNothingLeft();
+}
+
+TEST_F(WindowManager, TwoWindowsAtOnceHearOnlyTheirOwnEvents) {
+    Opened first;
+    Opened second;
+    first.Open("about:blank#first");
+    ASSERT_TRUE(first.WaitCreated());
+    second.Open("about:blank#second");  // its handlers are set after the first's
+    ASSERT_TRUE(second.WaitCreated());
+    ASSERT_TRUE(first.WaitLoaded(1));
+    ASSERT_TRUE(second.WaitLoaded(1));
+
+    ASSERT_TRUE(Hooks().OpenWindow(0, L"about:blank#first-again"));
+    ASSERT_TRUE(Hooks().OpenWindow(1, L"about:blank#second-again"));
+    ASSERT_TRUE(first.WaitLoaded(2));
+    ASSERT_TRUE(second.WaitLoaded(2));
+
+    EXPECT_EQ(first.urls(), (std::vector<std::string>{"about:blank#first", "about:blank#first-again"}));
+    EXPECT_EQ(second.urls(), (std::vector<std::string>{"about:blank#second", "about:blank#second-again"}));
+    EXPECT_EQ(first.loaded(), 2);
+    EXPECT_EQ(second.loaded(), 2);
+    for (DWORD t : first.threads()) EXPECT_EQ(t, first.thread_id());
+    for (DWORD t : second.threads()) EXPECT_EQ(t, second.thread_id());
+
+    CloseWebWindow(first.id());
+    CloseWebWindow(second.id());
+    EXPECT_TRUE(first.WaitEnded());
+    EXPECT_TRUE(second.WaitEnded());
+    ExpectNothingLeft();
+}
+
+TEST_F(WindowManager, CloseFromAnotherThreadEndsTheWindowAndItsThread) {
+    Opened w;
+    WindowOptions options;
+    options.Framed = true;
+    w.Open("about:blank", nullptr, nullptr, options);
+    ASSERT_TRUE(w.WaitCreated());
+    ASSERT_TRUE(w.WaitLoaded(1));
+    const HWND window = w.hwnd();
+    std::thread closer([id = w.id()] { CloseWebWindow(id); });
+    closer.join();
+    EXPECT_TRUE(w.WaitEnded());
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(w.closed_hooks, 0);
+    CloseWebWindow(w.id());  // already closed: nothing happens
+    ExpectNothingLeft();
+}
+
+TEST_F(WindowManager, ThePlayerClosingOneOfTwoWindowsLeavesTheOtherRunning) {
+    Opened closed;
+    Opened other;
+    WindowOptions options;
+    options.Framed = true;
+    closed.Open("about:blank#closed", nullptr, nullptr, options);
+    ASSERT_TRUE(closed.WaitCreated());
+    other.Open("about:blank#other", nullptr, nullptr, options);
+    ASSERT_TRUE(other.WaitCreated());
+    ASSERT_TRUE(closed.WaitLoaded(1));
+    ASSERT_TRUE(other.WaitLoaded(1));
+
+    ASSERT_TRUE(PostMessageW(closed.hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0));
+    EXPECT_TRUE(closed.WaitEnded());
+    EXPECT_EQ(closed.closed_hooks, 1);
+    EXPECT_FALSE(IsWindow(closed.hwnd()));
+
+    ASSERT_TRUE(Hooks().OpenWindow(1, L"about:blank#still-here"));
+    EXPECT_TRUE(other.WaitUrl("about:blank#still-here"));
+    EXPECT_TRUE(IsWindow(other.hwnd()));
+    EXPECT_EQ(other.closed_hooks, 0);
+
+    CloseWebWindow(other.id());
+    EXPECT_TRUE(other.WaitEnded());
+    ExpectNothingLeft();
+}
+
+// The library's close (the login's timer) and the player's at the same moment:
+// one destruction, no crash, nothing left, every time.
+TEST_F(WindowManager, ThePlayersCloseAndTheLibrarysAtOnceDestroyTheWindowOnce) {
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        Opened w;
+        WindowOptions options;
+        options.Framed = true;
+        w.Open("about:blank", nullptr, nullptr, options);
+        ASSERT_TRUE(w.WaitCreated());
+        const HWND window = w.hwnd();
+        const WindowId id = w.id();
+        std::atomic<bool> go{false};
+        std::thread player([&] {
+            while (!go) std::this_thread::yield();
+            PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        });
+        std::thread library([&] {
+            while (!go) std::this_thread::yield();
+            CloseWebWindow(id);
+        });
+        go = true;
+        player.join();
+        library.join();
+        ASSERT_TRUE(w.WaitEnded());
+        EXPECT_LE(w.closed_hooks, 1);
+    }
+    ExpectNothingLeft();
+}
+
+// The player's close command: the framed window calls its hook once, the
+// borderless one goes straight to the default procedure; either way the window
+// goes, its loop ends and its engine is released on its thread.
+TEST_F(WindowManager, ThePlayersCloseEndsTheWindowAndItsThread) {
+    struct Case {
+        const char* name;
+        bool framed;
+        int hooks;
+    } cases[] = {{"framed", true, 1}, {"borderless, close to default", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Opened w;
+        WindowOptions options;
+        options.Framed = c.framed;
+        options.CloseToDefault = !c.framed;
+        w.Open("about:blank", nullptr, nullptr, options);
+        ASSERT_TRUE(w.WaitCreated());
+        ASSERT_TRUE(w.WaitLoaded(1));
+        ASSERT_TRUE(PostMessageW(w.hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0));
+        EXPECT_TRUE(w.WaitEnded());
+        EXPECT_FALSE(IsWindow(w.hwnd()));
+        EXPECT_EQ(w.closed_hooks, c.hooks);
+        CloseWebWindow(w.id());  // the login's timer after the player's close: nothing to do
+    }
+    ExpectNothingLeft();
+}
+
+TEST_F(WindowManager, OptionsSetParentOwnerAndBackground) {
+    testing::RecordingWindow parent(WS_OVERLAPPEDWINDOW);
+    testing::RecordingWindow owner;
+    {
+        Opened child;
+        WindowOptions options;
+        options.ParentWindow = parent.hwnd();
+        options.OwnerWindow = owner.hwnd();  // the parent wins
+        options.BackgroundColor = Rgba{10, 20, 30, 255};
+        child.Open("about:blank", nullptr, nullptr, options);
+        ASSERT_TRUE(child.WaitCreated());
+        EXPECT_EQ(GetAncestor(child.hwnd(), GA_PARENT), parent.hwnd());
+        ASSERT_TRUE(child.WaitLoaded(1));
+        EXPECT_TRUE(PumpUntil([] { return testing::LatestBrowser()["background"] == nlohmann::json{255, 10, 20, 30}; }))
+            << testing::LatestBrowser().dump();
+        CloseWebWindow(child.id());
+        EXPECT_TRUE(child.WaitEnded());
+    }
+    {
+        Opened owned;
+        WindowOptions options;
+        options.OwnerWindow = owner.hwnd();
+        owned.Open("about:blank", nullptr, nullptr, options);
+        ASSERT_TRUE(owned.WaitCreated());
+        EXPECT_EQ(GetWindow(owned.hwnd(), GW_OWNER), owner.hwnd());
+        CloseWebWindow(owned.id());
+        EXPECT_TRUE(owned.WaitEnded());
+    }
+    ExpectNothingLeft();
+}
+
+TEST_F(WindowManager, NewWindowsGoToTheBrowserWhenTheOptionsAskForIt) {
+    static std::mutex lock;
+    static std::vector<std::wstring> opened;
+    browser_detail::SetShellOpenForTests([](HWND, LPCWSTR, LPCWSTR file, LPCWSTR, LPCWSTR, INT) {
+        std::lock_guard<std::mutex> hold(lock);
+        opened.push_back(file);
+        return reinterpret_cast<HINSTANCE>(42);
+    });
+    Opened w;
+    WindowOptions options;
+    options.OpenNewWindowsInBrowser = true;
+    w.Open("about:blank", nullptr, nullptr, options);
+    ASSERT_TRUE(w.WaitCreated());
+    ASSERT_TRUE(w.WaitLoaded(1));
+    ASSERT_TRUE(Hooks().OpenWindow(0, L"https://example.test/terms?a=1&b=2"));
+    EXPECT_TRUE(PumpUntil([] {
+        std::lock_guard<std::mutex> hold(lock);
+        return !opened.empty();
+    }));
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        EXPECT_EQ(opened, (std::vector<std::wstring>{L"https://example.test/terms?a=1&b=2"}));
+    }
+    EXPECT_EQ(w.urls(), (std::vector<std::string>{"about:blank"})) << "not loaded in the window";
+    CloseWebWindow(w.id());
+    EXPECT_TRUE(w.WaitEnded());
+    browser_detail::SetShellOpenForTests(nullptr);
+    ExpectNothingLeft();
+}
+
+// No runtime, or a construction that gave up: the creation function hears of
+// no window once, and its thread ends without leaving anything.
+TEST_F(WindowManager, WithoutABrowserTheCreationFunctionIsToldThereIsNoWindow) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"no runtime", [] { Hooks().SetVersion(nullptr, S_OK); }},
+        {"every creation attempt failed", [] { Hooks().FailEnvironmentCall(5, E_FAIL); }},
+        {"the controller was aborted", [] { Hooks().FailControllerCompletion(1, E_ABORT); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hooks().Reset();
+        c.arrange();
+        Opened w;
+        w.Open("about:blank");
+        ASSERT_TRUE(w.WaitCreated());
+        EXPECT_TRUE(w.WaitEnded());
+        EXPECT_EQ(w.id(), kNoWindow);
+        EXPECT_EQ(w.created_calls(), 1);
+        EXPECT_TRUE(w.urls().empty());
+    }
+    Hooks().Reset();
+    ExpectNothingLeft();
+
+    Opened next;  // a window that cannot be made draws no id
+    next.Open("about:blank");
+    ASSERT_TRUE(next.WaitCreated());
+    EXPECT_EQ(next.id(), 1);
+    CloseWebWindow(next.id());
+    EXPECT_TRUE(next.WaitEnded());
+    ExpectNothingLeft();
+}
+
+}  // namespace
+}  // namespace tavorn
