@@ -21,7 +21,7 @@ tavorn_test_if_present(test_webview_binding common/webview/binding tavorn_webvie
 tavorn_test_if_present(test_webview_standin common/webview/standin tavorn_webview_test_support shlwapi ole32 user32)
 tavorn_test_if_present(test_window  window         tavorn_window tavorn_webview_test_support FIXTURES standin)
 tavorn_test_if_present(test_login   login          tavorn_login FIXTURES standin)
-tavorn_test_if_present(test_exports exports        tavorn_exports)
+tavorn_test_if_present(test_exports exports        tavorn_exports FIXTURES standin)
 
 # Tests that load the real DLL (or run the host program on it) need them built first.
 foreach(t test_exports)
@@ -32,7 +32,7 @@ endforeach()
 
 # Engine tests find the stand-in browser runtime beside them.
 foreach(t test_webview test_webview_engine test_webview_ops test_webview_bridge test_webview_binding test_webview_standin
-          test_window)
+          test_window test_login)
   if(TARGET ${t})
     foreach(d standin_webview2_loader standin_webview2_runtime)
       if(TARGET ${d})
@@ -49,3 +49,4 @@ include(${CMAKE_CURRENT_SOURCE_DIR}/store/exit/exit.cmake OPTIONAL)
 # The bridge's page scripts, run in Node.js against the native bridge.
 include(${CMAKE_CURRENT_SOURCE_DIR}/common/webview/bridge/node/node.cmake OPTIONAL)
 include(${CMAKE_CURRENT_SOURCE_DIR}/common/webview/registry/registry.cmake OPTIONAL)
+include(${CMAKE_CURRENT_SOURCE_DIR}/exports/exports.cmake OPTIONAL)

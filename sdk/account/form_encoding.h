@@ -17,4 +17,8 @@ std::string QueryEscape(std::string_view text);
 // key=value pairs, keys sorted, joined with "&".
 std::string EncodeForm(const UrlValues& values);
 
+// A query string or form body decoded: "+" is a space, "%XX" a byte; a pair with a
+// bad escape or a ";" is skipped.
+UrlValues ParseQuery(std::string_view query);
+
 }  // namespace tavorn

@@ -48,6 +48,9 @@ Behaviour (every member optional)
   "login_auto": false            the login page navigates to the end-of-login address
                                  at once instead of waiting for its button
   "login_error": ""              the login page ends with this "error" value, no token
+  "login_redirect": false        the login page answers with a 302 to the end-of-login
+                                 address, as a page's server-side redirect would (a
+                                 browser that runs no script still ends the login)
   "rules": [rule, ...]           checked in order before the normal answer; the first
                                  rule that matches and still has uses applies
 Rule
@@ -608,6 +611,9 @@ class ServiceHandler(http.server.BaseHTTPRequestHandler):
         else:
             end = T["kEndOfLoginPrefix"] + "done?" + urllib.parse.urlencode(
                 {T["kRedirectTokenParam"]: inst.issue_token()})
+        if b.get("login_redirect"):
+            self.answer(302, b"", "text/plain", {"Location": end})
+            return
         auto = "location.replace(%s);" % json.dumps(end) if b.get("login_auto") else ""
         page = ("<!doctype html><html><head><meta charset=\"utf-8\"><title>Log in</title></head>"
                 "<body style=\"font-family:sans-serif;text-align:center;padding-top:80px\">"

@@ -1,0 +1,78 @@
+// Exports called from many threads while a login runs, and a run of logins that
+// leaves the process with the threads and handles it had.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/exports/e2e_fixture.h"
+#include "tests/support/process_counts.h"
+
+namespace tavorn::testing {
+namespace {
+
+using ConcurrencyE2e = SdkE2eTest;
+
+TEST_F(ConcurrencyE2e, EachCallGetsOneResultOnItsOwnThreadWhileALoginRuns) {
+    const std::string token = LogIn();
+    std::atomic<int> wrongCounts{0};
+    std::thread login([&] {
+        const Delivered d = Keep(sdk_.Login(1));
+        if (d.calls != 1 || d.code != 1) ++wrongCounts;
+    });
+    std::vector<std::thread> callers;
+    for (int t = 0; t < 8; ++t)
+        callers.emplace_back([&, t] {
+            for (int i = 0; i < 12; ++i) {
+                Delivered d;
+                switch ((t + i) % 5) {
+                case 0: d = Keep(sdk_.GetLastLoginRecord()); break;
+                case 1: d = Keep(sdk_.RestoreLogin()); break;
+                case 2: d = sdk_.GetUserInfo(); break;
+                case 3: d = Keep(sdk_.ExchangeTVXToken(token.c_str())); break;
+                case 4: d = sdk_.Login(3); break;  // refused at once, beside the real one
+                }
+                if (d.calls != 1) ++wrongCounts;
+            }
+        });
+    for (auto& c : callers) c.join();
+    login.join();
+    EXPECT_EQ(wrongCounts.load(), 0);
+}
+
+TEST_F(ConcurrencyE2e, ARunOfLoginsLeavesNoThreadOrHandleBehind) {
+    // The stand-in browser fetches on threads of its own; they are done too.
+    auto settled = [] { return BrowserGone() && !FindLoginWindow() && Hooks().PendingWork() == 0; };
+    // The first login loads what stays for the process (libraries, the desktop, the
+    // shared HTTP session).
+    LogIn();
+    ASSERT_TRUE(WaitFor(settled));
+    // Idle workers end a second after their last job.
+    Sleep(1500);
+    const size_t threads = ThreadsOfThisProcess();
+    const size_t handles = HandlesBesideThreadBookkeeping();
+
+    constexpr int kLogins = 10;
+    for (int i = 0; i < kLogins; ++i) {
+        LogIn();
+        ASSERT_TRUE(WaitFor(settled));
+    }
+    sdk_.Login(3);
+    sdk_.GetLastLoginRecord();
+    sdk_.RestoreLogin();
+
+    // Window threads and close timers end shortly after their window; handles are
+    // counted only then, and seldom. Under load the runtime still keeps an event or
+    // two for threads on their way out, and makes one once on a later login; a
+    // handle left per login would exceed that.
+    constexpr size_t kMadeOnce = 3;
+    EXPECT_TRUE(WaitFor([&] { return ThreadsOfThisProcess() <= threads && Hooks().PendingWork() == 0; }));
+    for (int i = 0; i < 50 && HandlesBesideThreadBookkeeping() > handles + kMadeOnce; ++i) Sleep(200);
+    EXPECT_LE(ThreadsOfThisProcess(), threads);
+    EXPECT_LE(HandlesBesideThreadBookkeeping(), handles + kMadeOnce);
+}
+
+}  // namespace
+}  // namespace tavorn::testing
