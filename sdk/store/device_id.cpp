@@ -14,6 +14,7 @@
 #include "sdk/account/async_request.h"
 #include "sdk/account/data_envelope.h"
 #include "sdk/account/device_info.h"
+#include "sdk/account/log_mask.h"
 #include "sdk/account/param_value.h"
 #include "sdk/account/request.h"
 #include "sdk/account/service_texts.h"
@@ -106,7 +107,7 @@ void sendDeviceRequest(std::string_view path, std::optional<std::string> deviceI
     DoAsync<Answer>(
         "POST", std::move(request),
         [cb](ApiResult<Answer> result) {
-            log::I(device_id_texts::kLogTag, std::string(device_id_texts::kAnswer) + result.Raw->String());
+            log::I(device_id_texts::kLogTag, std::string(device_id_texts::kAnswer) + MaskBody(result.Raw->String()));
             GetResult<Answer>(
                 result,
                 [cb](Answer answer) {

@@ -4,6 +4,7 @@
 
 #include <cwchar>
 
+#include "sdk/common/model/module_function.h"
 #include "sdk/common/model/wide_text.h"
 #include "sdk/window/locale_buffer.h"
 #include "sdk/window/locale_texts.h"
@@ -24,9 +25,7 @@ HMODULE Kernel32() {
 
 template <class Fn>
 Fn Lookup(const char* name) {
-    HMODULE module = Kernel32();
-    if (!module) return nullptr;
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    return ModuleFunction<Fn>(Kernel32(), name);
 }
 
 GetGeoInfoFn GeoInfo() {

@@ -6,6 +6,8 @@
 
 #include <mutex>
 
+#include "sdk/common/model/module_function.h"
+
 namespace tavorn {
 
 struct SystemLibrary {
@@ -31,8 +33,7 @@ struct SystemFunction {
 
     Fn Get() {
         std::call_once(found, [this] {
-            if (HMODULE module = library.Module())
-                address = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+            address = ModuleFunction<Fn>(library.Module(), name);
         });
         return address;
     }

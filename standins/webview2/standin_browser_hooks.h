@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "sdk/common/model/module_function.h"
+
 extern "C" {
 
 // Clears every hook setting and every record. Browsers still alive stay
@@ -150,8 +152,7 @@ inline Hooks LoadHooks(const wchar_t* module_path = nullptr) {
     }
     if (!h.module) return h;
     auto find = [&](auto& slot, const char* name) {
-        slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(
-            reinterpret_cast<void*>(GetProcAddress(h.module, name)));
+        slot = tavorn::ModuleFunction<std::remove_reference_t<decltype(slot)>>(h.module, name);
     };
     find(h.Reset, "StandInReset");
     find(h.SetVersion, "StandInSetVersion");

@@ -2,6 +2,8 @@
 
 #include <winhttp.h>
 
+#include "sdk/common/model/win_handle.h"
+
 #include <cwctype>
 #include <vector>
 
@@ -9,11 +11,6 @@ namespace standin {
 namespace {
 
 constexpr size_t kBodyLimit = 1 << 20;
-
-struct InternetHandle {
-    HINTERNET h = nullptr;
-    ~InternetHandle() { if (h) WinHttpCloseHandle(h); }
-};
 
 std::wstring Lower(std::wstring s) {
     for (auto& c : s) c = static_cast<wchar_t>(std::towlower(c));
@@ -27,12 +24,10 @@ HttpSession::HttpSession() {
     HINTERNET h = WinHttpOpen(L"StandInBrowser", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
                               WINHTTP_NO_PROXY_BYPASS, 0);
     if (h) WinHttpSetTimeouts(h, 5000, 5000, 10000, 10000);
-    handle_ = h;
+    handle_.reset(h);
 }
 
-HttpSession::~HttpSession() {
-    if (handle_) WinHttpCloseHandle(static_cast<HINTERNET>(handle_));
-}
+HttpSession::~HttpSession() = default;
 
 bool HasScheme(const std::wstring& url) {
     size_t colon = url.find(L':');
@@ -95,28 +90,28 @@ FetchResult FetchOnce(const std::shared_ptr<HttpSession>& session, const std::ws
     if (path.empty()) path = L"/";
     bool secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
 
-    InternetHandle connection{WinHttpConnect(static_cast<HINTERNET>(session->handle()), host.c_str(), parts.nPort, 0)};
-    if (!connection.h) {
+    tavorn::WinHttpHandle connection{WinHttpConnect(session->handle(), host.c_str(), parts.nPort, 0)};
+    if (!connection.get()) {
         r.error = GetLastError();
         return r;
     }
-    InternetHandle request{WinHttpOpenRequest(connection.h, L"GET", path.c_str(), nullptr, WINHTTP_NO_REFERER,
+    tavorn::WinHttpHandle request{WinHttpOpenRequest(connection.get(), L"GET", path.c_str(), nullptr, WINHTTP_NO_REFERER,
                                               WINHTTP_DEFAULT_ACCEPT_TYPES, secure ? WINHTTP_FLAG_SECURE : 0)};
-    if (!request.h) {
+    if (!request.get()) {
         r.error = GetLastError();
         return r;
     }
     DWORD policy = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
-    WinHttpSetOption(request.h, WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof policy);
+    WinHttpSetOption(request.get(), WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof policy);
     std::wstring headers = L"User-Agent: " + user_agent + L"\r\n";
-    if (!WinHttpSendRequest(request.h, headers.c_str(), static_cast<DWORD>(-1L), WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
-        !WinHttpReceiveResponse(request.h, nullptr)) {
+    if (!WinHttpSendRequest(request.get(), headers.c_str(), static_cast<DWORD>(-1L), WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
+        !WinHttpReceiveResponse(request.get(), nullptr)) {
         r.error = GetLastError();
         return r;
     }
     DWORD status = 0;
     DWORD size = sizeof status;
-    if (!WinHttpQueryHeaders(request.h, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+    if (!WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                              WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX)) {
         r.error = GetLastError();
         return r;
@@ -124,11 +119,11 @@ FetchResult FetchOnce(const std::shared_ptr<HttpSession>& session, const std::ws
     r.ok = true;
     r.status = status;
     size = 0;
-    WinHttpQueryHeaders(request.h, WINHTTP_QUERY_LOCATION, WINHTTP_HEADER_NAME_BY_INDEX, nullptr, &size,
+    WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_LOCATION, WINHTTP_HEADER_NAME_BY_INDEX, nullptr, &size,
                         WINHTTP_NO_HEADER_INDEX);
     if (GetLastError() == ERROR_INSUFFICIENT_BUFFER && size > 0) {
         std::vector<wchar_t> location(size / sizeof(wchar_t) + 1);
-        if (WinHttpQueryHeaders(request.h, WINHTTP_QUERY_LOCATION, WINHTTP_HEADER_NAME_BY_INDEX, location.data(),
+        if (WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_LOCATION, WINHTTP_HEADER_NAME_BY_INDEX, location.data(),
                                 &size, WINHTTP_NO_HEADER_INDEX)) {
             r.location.assign(location.data(), size / sizeof(wchar_t));
         }
@@ -139,7 +134,7 @@ FetchResult FetchOnce(const std::shared_ptr<HttpSession>& session, const std::ws
     char buffer[8192];
     for (int i = 0; i < 1024 && r.body.size() < kBodyLimit; ++i) {
         DWORD read = 0;
-        if (!WinHttpReadData(request.h, buffer, sizeof buffer, &read) || read == 0) break;
+        if (!WinHttpReadData(request.get(), buffer, sizeof buffer, &read) || read == 0) break;
         r.body.append(buffer, read);
     }
     return r;

@@ -3,6 +3,8 @@
 // so the browser can report each redirect as a navigation of its own.
 #include <windows.h>
 
+#include "sdk/common/model/win_handle.h"
+
 #include <memory>
 #include <string>
 
@@ -23,9 +25,9 @@ public:
     ~HttpSession();
     HttpSession(const HttpSession&) = delete;
     HttpSession& operator=(const HttpSession&) = delete;
-    void* handle() const { return handle_; }
+    HINTERNET handle() const { return handle_.get(); }
 private:
-    void* handle_ = nullptr;
+    tavorn::WinHttpHandle handle_;
 };
 
 // Blocking; run it on a worker thread.

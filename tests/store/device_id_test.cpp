@@ -256,6 +256,31 @@ TEST_F(DeviceIdTest, StoredTextThatIsNotJsonIsNotLogged) {
     EXPECT_EQ(service_.Stats()["total"], 0);
 }
 
+// The answer line shows the body as received, with its credentials masked.
+TEST_F(DeviceIdTest, TheAnswerIsLoggedWithItsSecretsMasked) {
+    log::InitLogging();
+    ASSERT_TRUE(log::Enabled());
+    service_.SetBehaviour(
+        {{"secret", "store-secret"},
+         {"rules",
+          {{{"path", kRegister},
+            {"json",
+             {{"data", {{"device_id", "dev-masked"}, {"next_refresh_time", UnixSecondsNow() + 3600}}},
+              {"access_token", "answer-secret-1"},
+              {"link", "https://x/?token=answer-secret-2"}}}}}}});
+    auto got = Get();
+    ASSERT_TRUE(got.value) << (got.error ? got.error->Error() : "");
+
+    auto path = log::LogFilePath();
+    ASSERT_TRUE(path.ok());
+    const std::string text = ReadFile(*path);
+    const auto answer = text.find(std::string(device_id_texts::kAnswer));
+    ASSERT_NE(answer, std::string::npos) << text;
+    EXPECT_NE(text.find("dev-masked", answer), std::string::npos) << text;
+    EXPECT_EQ(text.find("answer-secret-1"), std::string::npos) << text;
+    EXPECT_EQ(text.find("answer-secret-2"), std::string::npos) << text;
+}
+
 TEST_F(DeviceIdTest, FailedStoreWriteStillReportsTheNewIdentifier) {
     store_.closeStore();
     auto got = Await<std::string>([&](auto cb) { GetDeviceId(store_, cb); });

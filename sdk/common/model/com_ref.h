@@ -44,6 +44,14 @@ private:
     T* p_ = nullptr;
 };
 
+// The object's interface `iid`, or an empty owner when it has none.
+template <class Target, class Source>
+ComRef<Target> Query(Source* source, REFIID iid) noexcept {
+    ComRef<Target> result;
+    if (source && FAILED(source->QueryInterface(iid, result.put_void()))) result.reset();
+    return result;
+}
+
 class Bstr {
 public:
     Bstr() noexcept = default;

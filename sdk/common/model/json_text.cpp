@@ -173,6 +173,12 @@ void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
+std::string JsonString(std::string_view text) {
+    std::string out;
+    AppendJsonString(out, text);
+    return out;
+}
+
 std::optional<std::string> JsonNumberText(double value) { return NumberText(value); }
 std::optional<std::string> JsonNumberText(float value) { return NumberText(value); }
 

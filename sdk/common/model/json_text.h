@@ -1,6 +1,7 @@
 #pragma once
 // The library's one JSON text writer: request texts (a signature server rebuilds them
-// to the byte), stored records, log lines and logged values all go through it.
+// to the byte), stored records, log lines, logged values and the web view's script
+// literals and bound results all go through it.
 // No whitespace; objects in the order the value holds them; the string escapes below;
 // shortest round-trip numbers. Text content never fails; a number that is not finite
 // is the one thing that cannot be written.
@@ -20,6 +21,8 @@ namespace tavorn {
 // \u00xx, < > & and U+2028/U+2029 as \u escapes, and each byte that does not begin a
 // valid UTF-8 sequence as \ufffd.
 void AppendJsonString(std::string& out, std::string_view text);
+// The same, as a text of its own.
+std::string JsonString(std::string_view text);
 
 // Shortest text that reads back to the same number; exponent form (1e-7, 1e+21)
 // below 1e-6 and from 1e21 on. nullopt for infinities and NaN.

@@ -5,6 +5,7 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <windows.h>
+#include <objbase.h>
 #include <bcrypt.h>
 #include <winhttp.h>
 
@@ -95,6 +96,15 @@ struct LocalMemory {
     static Handle Empty() noexcept { return nullptr; }
     static bool Close(Handle h) noexcept { return LocalFree(h) == nullptr; }
 };
+// Texts and buffers a COM call hands out for CoTaskMemFree.
+struct CoTaskText {
+    using Handle = LPWSTR;
+    static Handle Empty() noexcept { return nullptr; }
+    static bool Close(Handle h) noexcept {
+        CoTaskMemFree(h);
+        return true;
+    }
+};
 struct BcryptHash {
     using Handle = BCRYPT_HASH_HANDLE;
     static Handle Empty() noexcept { return nullptr; }
@@ -120,6 +130,7 @@ using RegistryKey = WinHandle<handle_kinds::RegistryKey>;
 using ModuleHandle = WinHandle<handle_kinds::Module>;
 using WinHttpHandle = WinHandle<handle_kinds::WinHttp>;
 using LocalMemory = WinHandle<handle_kinds::LocalMemory>;
+using CoTaskText = WinHandle<handle_kinds::CoTaskText>;
 using BcryptHash = WinHandle<handle_kinds::BcryptHash>;
 using AddressList = WinHandle<handle_kinds::AddressList>;
 

@@ -1,5 +1,6 @@
 #include "sdk/common/webview/dark_mode.h"
 
+#include "sdk/common/model/module_function.h"
 #include "sdk/common/webview/runtime_lookup.h"
 #include "sdk/common/webview/webview_texts.h"
 
@@ -18,10 +19,7 @@ constexpr DWORD kDarkModeAttributeBefore20H1 = 19;
 // releases it, and nothing of this library may run when it is unloaded.
 set_attribute_fn dwm_set_window_attribute() {
     static const set_attribute_fn function = []() -> set_attribute_fn {
-        HMODULE module = LoadLibraryW(L"dwmapi.dll");
-        if (!module) return nullptr;
-        return reinterpret_cast<set_attribute_fn>(
-            reinterpret_cast<void*>(GetProcAddress(module, "DwmSetWindowAttribute")));
+        return tavorn::ModuleFunction<set_attribute_fn>(LoadLibraryW(L"dwmapi.dll"), "DwmSetWindowAttribute");
     }();
     return function;
 }

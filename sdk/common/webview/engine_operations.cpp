@@ -1,4 +1,4 @@
-#include "sdk/common/webview/com_ref.h"
+#include "sdk/common/model/com_ref.h"
 #include "sdk/common/webview/engine_text.h"
 #include "sdk/common/webview/scaled_client_size.h"
 #include "sdk/common/webview/win32_edge_engine.h"
@@ -13,6 +13,9 @@
 #include "sdk/common/webview/webview_texts.h"
 
 namespace webview::detail {
+
+using tavorn::ComRef;
+using tavorn::Query;
 
 namespace {
 
@@ -66,7 +69,7 @@ void win32_edge_engine::capture_preview(const std::string& path, capture_preview
     // Without a browser the file is left alone: opening it would empty it.
     bool started = false;
     if (core_webview && com_handler) {
-        com_ref<IStream> stream;
+        ComRef<IStream> stream;
         const HRESULT opened = SHCreateStreamOnFileEx(widen_string(path).c_str(), STGM_CREATE | STGM_READWRITE,
                                                       FILE_ATTRIBUTE_NORMAL, TRUE, nullptr, stream.put());
         if (SUCCEEDED(opened) && stream) {
@@ -119,7 +122,7 @@ std::string win32_edge_engine::get_url() {
 }
 
 std::string win32_edge_engine::get_user_agent() {
-    auto settings2 = query<ICoreWebView2Settings2>(settings, IID_ICoreWebView2Settings2);
+    auto settings2 = Query<ICoreWebView2Settings2>(settings, IID_ICoreWebView2Settings2);
     if (!settings2) return {};
     LPWSTR user_agent = nullptr;
     const HRESULT hr = settings2->get_UserAgent(&user_agent);
@@ -127,7 +130,7 @@ std::string win32_edge_engine::get_user_agent() {
 }
 
 void win32_edge_engine::set_user_agent(const std::string& user_agent) {
-    if (auto settings2 = query<ICoreWebView2Settings2>(settings, IID_ICoreWebView2Settings2)) {
+    if (auto settings2 = Query<ICoreWebView2Settings2>(settings, IID_ICoreWebView2Settings2)) {
         settings2->put_UserAgent(widen_string(user_agent).c_str());
     }
 }
@@ -147,21 +150,21 @@ bool win32_edge_engine::is_showing() {
 void win32_edge_engine::clear_browsing_data() {
     if (!core_webview) return;
     // An older runtime has no way to do it; that is said rather than passed over.
-    auto webview13 = query<ICoreWebView2_13>(core_webview, IID_ICoreWebView2_13);
+    auto webview13 = Query<ICoreWebView2_13>(core_webview, IID_ICoreWebView2_13);
     if (!webview13) return log_warning(std::string(texts::kCannotClearBrowsingData) + texts::kBrowser13Interface);
-    com_ref<ICoreWebView2Profile> profile;
+    ComRef<ICoreWebView2Profile> profile;
     if (FAILED(webview13->get_Profile(profile.put())) || !profile)
         return log_warning(std::string(texts::kCannotClearBrowsingData) + texts::kProfileInterface);
-    auto profile2 = query<ICoreWebView2Profile2>(profile.get(), IID_ICoreWebView2Profile2);
+    auto profile2 = Query<ICoreWebView2Profile2>(profile.get(), IID_ICoreWebView2Profile2);
     if (!profile2) return log_warning(std::string(texts::kCannotClearBrowsingData) + texts::kProfile2Interface);
     profile2->ClearBrowsingDataAll(nullptr);
 }
 
 void win32_edge_engine::clear_cookies() {
     if (!core_webview) return;
-    auto webview2 = query<ICoreWebView2_2>(core_webview, IID_ICoreWebView2_2);
+    auto webview2 = Query<ICoreWebView2_2>(core_webview, IID_ICoreWebView2_2);
     if (!webview2) return log_warning(std::string(texts::kCannotClearCookies) + texts::kBrowser2Interface);
-    com_ref<ICoreWebView2CookieManager> cookies;
+    ComRef<ICoreWebView2CookieManager> cookies;
     if (SUCCEEDED(webview2->get_CookieManager(cookies.put())) && cookies) cookies->DeleteAllCookies();
 }
 
@@ -178,7 +181,7 @@ void win32_edge_engine::set_new_window_requested_callback(new_window_requested_f
 }
 
 void win32_edge_engine::set_default_background_color(int a, int r, int g, int b) {
-    if (auto controller2 = query<ICoreWebView2Controller2>(controller_, IID_ICoreWebView2Controller2)) {
+    if (auto controller2 = Query<ICoreWebView2Controller2>(controller_, IID_ICoreWebView2Controller2)) {
         const COREWEBVIEW2_COLOR color{static_cast<BYTE>(a), static_cast<BYTE>(r), static_cast<BYTE>(g),
                                        static_cast<BYTE>(b)};
         // The runtime takes only an alpha of 0 or 255.

@@ -1,5 +1,7 @@
 #include "sdk/common/webview/engine_text.h"
 
+#include "sdk/common/model/win_handle.h"
+
 #include <objbase.h>
 
 namespace webview::detail {
@@ -31,10 +33,9 @@ std::string narrow_string(const std::wstring& input) {
 }
 
 std::string take_com_string(LPWSTR text, HRESULT hr) {
-    if (FAILED(hr) || text == nullptr) return {};
-    std::string out = narrow_string(text);
-    CoTaskMemFree(text);
-    return out;
+    if (FAILED(hr)) return {};
+    const tavorn::CoTaskText owned(text);
+    return owned ? narrow_string(owned.get()) : std::string();
 }
 
 std::string take_com_string_unowned(LPCWSTR text, HRESULT hr) {

@@ -1,5 +1,7 @@
 #include "sdk/common/webview/json_token.h"
 
+#include "sdk/common/model/json_text.h"
+
 namespace webview::detail {
 
 namespace {
@@ -160,48 +162,9 @@ std::optional<std::string> json_unescape(std::string_view token) {
     return out;
 }
 
-namespace {
-
-// The two-character escape of a byte, or 0 when it has none.
-char short_escape(unsigned char c) {
-    switch (c) {
-        case '\\': return '\\';
-        case '"': return '"';
-        case '\b': return 'b';
-        case '\t': return 't';
-        case '\n': return 'n';
-        case '\f': return 'f';
-        case '\r': return 'r';
-        default: return 0;
-    }
-}
-
-}  // namespace
-
 std::string json_escape(std::string_view text, bool add_quotes) {
-    size_t length = add_quotes ? 2 : 0;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        length += short_escape(c) ? 2 : c < 0x20 ? 6 : 1;
-    }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(length);
-    if (add_quotes) out.push_back('"');
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (const char e = short_escape(c)) {
-            out.push_back('\\');
-            out.push_back(e);
-        } else if (c < 0x20) {
-            out.append("\\u00");
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 0xF]);
-        } else {
-            out.push_back(ch);
-        }
-    }
-    if (add_quotes) out.push_back('"');
+    std::string out = tavorn::JsonString(text);
+    if (!add_quotes) out = out.substr(1, out.size() - 2);
     return out;
 }
 

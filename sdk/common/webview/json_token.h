@@ -1,6 +1,6 @@
 #pragma once
-// The engine's own small JSON reader and writer, used by the script bridge for
-// the page's messages and the settling scripts. Texts are UTF-8 byte strings.
+// The engine's own small JSON reader, used by the script bridge for the page's
+// messages, and the bridge's way to the library's JSON writer. Texts are UTF-8 byte strings.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -24,8 +24,9 @@ std::string json_parse(std::string_view text, std::string_view key, int index);
 // Decodes a string token (with its quotes). \u escapes are not decoded: they fail.
 std::optional<std::string> json_unescape(std::string_view token);
 
-// Encodes text as a JSON string body, within quotes when add_quotes; the result
-// with quotes is also a valid script string literal.
+// Encodes text as a JSON string body, within quotes when add_quotes, by the
+// library's one JSON writer: with quotes it is also an inert script string
+// literal (no quote, <, >, &, line or paragraph separator stays raw).
 std::string json_escape(std::string_view text, bool add_quotes);
 
 }  // namespace webview::detail

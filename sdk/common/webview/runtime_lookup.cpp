@@ -10,21 +10,16 @@
 namespace webview::detail {
 
 reg_key::reg_key(HKEY root, const wchar_t* path, REGSAM access) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(root, path, 0, access, &key) == ERROR_SUCCESS) key_ = key;
-}
-
-reg_key::~reg_key() {
-    if (key_) RegCloseKey(key_);
+    if (RegOpenKeyExW(root, path, 0, access, key_.put()) != ERROR_SUCCESS) key_.release();
 }
 
 std::string reg_key::query_bytes(const wchar_t* name) const {
     if (!key_) return {};
     DWORD size = 0;
-    const LSTATUS status = RegQueryValueExW(key_, name, nullptr, nullptr, nullptr, &size);
+    const LSTATUS status = RegQueryValueExW(key_.get(), name, nullptr, nullptr, nullptr, &size);
     if ((status != ERROR_SUCCESS && status != ERROR_MORE_DATA) || size == 0) return {};
     std::string data(size, '\0');
-    if (RegQueryValueExW(key_, name, nullptr, nullptr, reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS)
+    if (RegQueryValueExW(key_.get(), name, nullptr, nullptr, reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS)
         return {};
     data.resize(size);
     return data;

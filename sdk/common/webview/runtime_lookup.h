@@ -3,28 +3,30 @@
 // machines where no loader library sits beside the host.
 #include <windows.h>
 
+#include "sdk/common/model/win_handle.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 
 namespace webview::detail {
 
-// Closes the key it holds when it goes.
+// One opened key, closed when it goes.
 class reg_key {
 public:
     reg_key(HKEY root, const wchar_t* path, REGSAM access);
-    virtual ~reg_key();
+    virtual ~reg_key() = default;
     reg_key(const reg_key&) = delete;
     reg_key& operator=(const reg_key&) = delete;
 
-    bool is_open() const { return key_ != nullptr; }
+    bool is_open() const { return static_cast<bool>(key_); }
     // The value's text with trailing NULs dropped; empty when it can't be read.
     std::wstring query_string(const wchar_t* name) const;
     // The value's raw bytes; empty when it can't be read.
     std::string query_bytes(const wchar_t* name) const;
 
 private:
-    HKEY key_ = nullptr;
+    tavorn::RegistryKey key_;
 };
 
 // major, minor, build, patch.

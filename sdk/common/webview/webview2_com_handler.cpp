@@ -1,6 +1,7 @@
 #include "sdk/common/webview/webview2_com_handler.h"
 
 #include "sdk/common/model/url_parts.h"
+#include "sdk/common/model/win_handle.h"
 #include "sdk/common/webview/engine_text.h"
 
 #include <objbase.h>
@@ -115,13 +116,12 @@ HRESULT STDMETHODCALLTYPE webview2_com_handler::Invoke(HRESULT error_code, ICore
 HRESULT STDMETHODCALLTYPE webview2_com_handler::Invoke(ICoreWebView2* sender,
                                                        ICoreWebView2WebMessageReceivedEventArgs* args) {
     if (args == nullptr) return S_OK;
-    LPWSTR text = nullptr;
+    tavorn::CoTaskText text;
     // A message that is not a string has no text to hand on or echo.
-    if (FAILED(args->TryGetWebMessageAsString(&text)) || text == nullptr) return S_OK;
-    const std::string message = narrow_string(text);
+    if (FAILED(args->TryGetWebMessageAsString(text.put())) || !text) return S_OK;
+    const std::string message = narrow_string(text.get());
     if (message_callback) message_callback(message);
-    if (sender != nullptr) sender->PostWebMessageAsString(text);
-    CoTaskMemFree(text);
+    if (sender != nullptr) sender->PostWebMessageAsString(text.get());
     return S_OK;
 }
 

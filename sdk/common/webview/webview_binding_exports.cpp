@@ -3,16 +3,17 @@
 // callback may dispatch or set callbacks itself. Nothing thrown leaves here.
 #include <exception>
 #include <string>
-
-#include <nlohmann/json.hpp>
+#include <utility>
 
 #include "sdk/common/log/log.h"
+#include "sdk/common/model/json_text.h"
 #include "sdk/common/webview/webview_binding.h"
 #include "sdk/common/webview/webview_binding_texts.h"
 #include "sdk/common/webview/webview_c_api.h"
 
 namespace {
 
+using tavorn::JsonString;
 using tavorn::binding_detail::BoundUnder;
 
 std::string CopyText(const char* text) { return text == nullptr ? std::string() : std::string(text); }
@@ -31,11 +32,6 @@ void Guarded(F&& f) {
     } catch (...) {
         LogThrown(tavorn::binding_texts::kUnknownException);
     }
-}
-
-// A failure's text as a JSON string; bytes that are not UTF-8 are replaced.
-std::string JsonString(const std::string& text) {
-    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace
@@ -60,13 +56,11 @@ void _webviewBindingCallback(void* w, char* id, char* request, void* arg) {
             if (!value.ok()) {
                 status = -1;
                 result = JsonString(value.failure().Text());
+            } else if (tavorn::Result<std::string> text = tavorn::JsonText(*value)) {
+                result = std::move(*text);
             } else {
-                try {
-                    result = value->dump();
-                } catch (const nlohmann::json::exception& e) {
-                    status = -1;
-                    result = JsonString(e.what());
-                }
+                status = -1;
+                result = JsonString(text.failure().Text());
             }
         } catch (const std::exception& e) {
             // The page's call is still waiting: reject it rather than leave it pending.

@@ -1,6 +1,8 @@
 #include "sdk/common/webview/win32_edge_engine.h"
 
 #include "sdk/common/log/log.h"
+#include "sdk/common/model/module_function.h"
+#include "sdk/common/model/win_handle.h"
 #include "sdk/common/webview/dark_mode.h"
 #include "sdk/common/webview/runtime_lookup.h"
 #include "sdk/common/webview/webview_texts.h"
@@ -148,16 +150,12 @@ int scale(int value, long long to_dpi, int from_dpi) {
 
 // The runtime must answer with a version (loader), or be recorded in the registry.
 bool runtime_present(HMODULE loader) {
-    auto get_version = loader == nullptr
-                           ? nullptr
-                           : reinterpret_cast<GetAvailableCoreWebView2BrowserVersionStringFn>(
-                                 reinterpret_cast<void*>(GetProcAddress(loader, texts::kGetVersionExport)));
+    auto get_version =
+        tavorn::ModuleFunction<GetAvailableCoreWebView2BrowserVersionStringFn>(loader, texts::kGetVersionExport);
     if (get_version == nullptr) return find_runtime().found;
-    LPWSTR version = nullptr;
-    const HRESULT hr = get_version(nullptr, &version);
-    const bool present = SUCCEEDED(hr) && version != nullptr;
-    if (version != nullptr) CoTaskMemFree(version);
-    return present;
+    tavorn::CoTaskText version;
+    const HRESULT hr = get_version(nullptr, version.put());
+    return SUCCEEDED(hr) && version;
 }
 
 // One environment-creation attempt: through the loader when it offers the
@@ -166,10 +164,8 @@ bool runtime_present(HMODULE loader) {
 HRESULT create_environment(HMODULE loader, const std::wstring& user_data_folder,
                            ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler,
                            std::vector<HMODULE>& kept) {
-    auto create = loader == nullptr
-                      ? nullptr
-                      : reinterpret_cast<CreateCoreWebView2EnvironmentWithOptionsFn>(
-                            reinterpret_cast<void*>(GetProcAddress(loader, texts::kCreateEnvironmentExport)));
+    auto create = tavorn::ModuleFunction<CreateCoreWebView2EnvironmentWithOptionsFn>(loader,
+                                                                                     texts::kCreateEnvironmentExport);
     if (create != nullptr) return create(nullptr, user_data_folder.c_str(), nullptr, handler);
 
     const runtime_location runtime = find_runtime();
@@ -180,8 +176,8 @@ HRESULT create_environment(HMODULE loader, const std::wstring& user_data_folder,
         return error != 0 ? HRESULT_FROM_WIN32(error) : E_FAIL;
     }
     kept.push_back(library);
-    auto create_internal = reinterpret_cast<CreateWebViewEnvironmentWithOptionsInternalFn>(
-        reinterpret_cast<void*>(GetProcAddress(library, texts::kCreateEnvironmentInternalExport)));
+    auto create_internal = tavorn::ModuleFunction<CreateWebViewEnvironmentWithOptionsInternalFn>(
+        library, texts::kCreateEnvironmentInternalExport);
     const HRESULT hr = create_internal != nullptr
                            ? create_internal(true, runtime.runtime_kind, user_data_folder.c_str(), nullptr, handler)
                            : HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);

@@ -76,6 +76,9 @@ public:
     ICoreWebView2Controller* controller_ = nullptr;
     ICoreWebView2Settings* settings = nullptr;
     webview2_com_handler* com_handler = nullptr;
+    // Bare on purpose, as the runtime libraries below: the destructor frees them
+    // only when nothing of the runtime can call in any more, and otherwise keeps
+    // them loaded; an owner would free them on any way out, unwinding included.
     HMODULE loader_library = nullptr;
     // The runtime's own library, as the registry path loaded it for each attempt.
     std::vector<HMODULE> runtime_libraries;

@@ -1,5 +1,8 @@
 #include "sdk/common/webview/window_dpi.h"
 
+#include "sdk/common/model/module_function.h"
+#include "sdk/common/model/win_handle.h"
+
 #include <mutex>
 
 namespace webview::detail {
@@ -9,19 +12,14 @@ namespace {
 class library {
 public:
     explicit library(const wchar_t* name) : module_(LoadLibraryW(name)) {}
-    ~library() {
-        if (module_) FreeLibrary(module_);
-    }
-    library(const library&) = delete;
-    library& operator=(const library&) = delete;
 
     template <typename Fn>
     Fn get(const char* name) const {
-        return module_ ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module_, name))) : nullptr;
+        return tavorn::ModuleFunction<Fn>(module_.get(), name);
     }
 
 private:
-    HMODULE module_;
+    tavorn::ModuleHandle module_;
 };
 
 using dpi_context = HANDLE;

@@ -2,6 +2,7 @@
 // goes back to the page as the settling script's status and result.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -76,6 +77,9 @@ TEST(WebViewBind, APageCallIsAnsweredWithTheFunctionsValueOrFailure) {
         ASSERT_TRUE(t.view().Bind("game", "bad_text", [](const std::string&, const std::string&) {
             return Result<nlohmann::json>(nlohmann::json(std::string("\xff\xfe")));
         }).ok());
+        ASSERT_TRUE(t.view().Bind("game", "not_finite", [](const std::string&, const std::string&) {
+            return Result<nlohmann::json>(nlohmann::json{{"ratio", std::numeric_limits<double>::quiet_NaN()}});
+        }).ok());
         ASSERT_TRUE(t.view().Bind("", "throws", [](const std::string&, const std::string&) -> Result<nlohmann::json> {
             throw std::runtime_error("thrown inside");
         }).ok());
@@ -90,8 +94,11 @@ TEST(WebViewBind, APageCallIsAnsweredWithTheFunctionsValueOrFailure) {
     const Case cases[] = {
         {"1", "game.value", 0, "{\"sum\":3}"},
         {"2", "game.fails", -1, "\"no \\\"such\\\" player\""},
-        {"3", "game.bad_text", -1, "invalid UTF-8"},
+        // Bytes that are not UTF-8 are written as U+FFFD, as everywhere the library writes JSON.
+        {"3", "game.bad_text", 0, "\"\\ufffd\\ufffd\""},
         {"4", ".throws", -1, "thrown inside"},
+        // A number JSON cannot hold is the value's one encoding failure.
+        {"5", "game.not_finite", -1, "not finite"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);

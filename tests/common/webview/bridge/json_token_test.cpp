@@ -154,6 +154,11 @@ TEST(JsonEscape, EscapesQuotesBackslashesAndControlBytes) {
         {"\b\t\n\f\r", false, R"(\b\t\n\f\r)"},
         {std::string("\x00\x01\x1f\x0b", 4), false, R"(\u0000\u0001\u001f\u000b)"},
         {"/\x7F\xC3\xA9'", false, "/\x7F\xC3\xA9'"},
+        // What could end a script element or a script line stays escaped.
+        {"</script>&", false, R"(\u003c/script\u003e\u0026)"},
+        {"a\xE2\x80\xA8" "b\xE2\x80\xA9", false, R"(a\u2028b\u2029)"},
+        // Bytes that are not UTF-8 never reach a script raw.
+        {"\xFF" "a\xC3", true, R"("\ufffda\ufffd")"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);

@@ -83,6 +83,18 @@ TEST(BridgeAddBinding, NamesAreInsertedAsEscapedLiterals) {
     EXPECT_TRUE(contains(script, R"(var binding_key = "b'\"\\.n';\nx";)"));
 }
 
+// A name can neither close the page's script element nor break a script line.
+TEST(BridgeAddBinding, NamesStayInertInsideTheScript) {
+    recording_engine engine;
+    engine.add_binding("</script>", "a\xE2\x80\xA8" "b&", [](const std::string&, const std::string&, void*) {},
+                       nullptr);
+    ASSERT_EQ(engine.inits.size(), 1u);
+    const std::string& script = engine.inits[0];
+    EXPECT_FALSE(contains(script, "</script>")) << script;
+    EXPECT_FALSE(contains(script, "\xE2\x80\xA8")) << script;
+    EXPECT_TRUE(contains(script, R"(var binding_key = "\u003c/script\u003e.a\u2028b\u0026";)")) << script;
+}
+
 TEST(BridgeRemoveBinding, RunsTheRemovalScriptAndForgetsTheBinding) {
     struct Case {
         std::string bridge;

@@ -181,6 +181,7 @@ async function main(host) {
     ["q'b\"r\\", 'f\'n"\n</script>'],
     ['"]; window.pwned = 1; //', "'); window.pwned = 2; ('"],
     ['', "'; window.pwned = 3; '"],
+    ['line\u2028sep', 'para\u2029sep&<b>'],
   ];
   for (const [bridge, name] of hostile) {
     await act(['bind', bridge, name]);
