@@ -1,12 +1,12 @@
 // Exchanging a text for the platform's session token and a game authorisation token.
 #include <utility>
 
-#include "sdk/account/api_host.h"
-#include "sdk/account/api_result.h"
-#include "sdk/account/async_request.h"
-#include "sdk/account/data_envelope.h"
-#include "sdk/account/request.h"
-#include "sdk/account/service_texts.h"
+#include "sdk/account/requests/api_host.h"
+#include "sdk/account/requests/api_result.h"
+#include "sdk/account/requests/async_request.h"
+#include "sdk/account/requests/data_envelope.h"
+#include "sdk/account/requests/request.h"
+#include "sdk/account/requests/service_texts.h"
 #include "sdk/common/config/sdk_config.h"
 #include "sdk/login/flow_report.h"
 #include "sdk/login/login_flows.h"

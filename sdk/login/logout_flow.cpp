@@ -1,7 +1,7 @@
 // Logging out: the stored and the current record go, the observers hear false.
 #include <utility>
 
-#include "sdk/account/login_record.h"
+#include "sdk/account/records/login_record.h"
 #include "sdk/common/log/log.h"
 #include "sdk/login/flow_report.h"
 #include "sdk/login/login_flows.h"

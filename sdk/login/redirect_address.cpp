@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "sdk/account/service_texts.h"
+#include "sdk/account/requests/service_texts.h"
 #include "sdk/common/model/utf8.h"
 #include "sdk/login/login_texts.h"
 #include "sdk/login/redirect_handler.h"
