@@ -58,13 +58,9 @@ void ExchangeSessionToken(std::string text, Callbacks<TokenExchangeResult> cb) {
         report->Fail(NewSdkError(1006));
         return;
     }
-    auto opened = openKvStore();
-    if (!opened) {
-        report->Fail(FromError(opened.failure()));
-        return;
-    }
+    const auto opened = OpenStoreFor(report, FromError);
+    if (!opened) return;
     const KvStoreHandle store = *opened;
-    report->HoldStore(store);
     // Without an identifier the exchange is still sent, with the empty text.
     GetDeviceId(store, Callbacks<std::string>{
                            [report, text](std::string deviceId) { requestSessionTokens(report, text, std::move(deviceId)); },
