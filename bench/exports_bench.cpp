@@ -19,7 +19,7 @@
 
 #include "bench/bench.h"
 #include "libtavorn_pc_sdk.h"
-#include "sdk/account/token_records.h"
+#include "sdk/account/records/token_records.h"
 #include "sdk/common/config/sdk_config.h"
 #include "sdk/common/model/wide_text.h"
 #include "sdk/login/login_record_store.h"

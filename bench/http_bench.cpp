@@ -19,9 +19,9 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/bench.h"
-#include "sdk/account/api_host.h"
-#include "sdk/account/http_client.h"
-#include "sdk/account/request.h"
+#include "sdk/account/requests/api_host.h"
+#include "sdk/account/requests/request.h"
+#include "sdk/account/transport/http_client.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bench/bench.h"
-#include "sdk/account/device_info.h"
-#include "sdk/account/machine_facts.h"
+#include "sdk/account/machine_facts/device_info.h"
+#include "sdk/account/machine_facts/machine_facts.h"
 #include "sdk/window/locale_names.h"
 
 namespace {

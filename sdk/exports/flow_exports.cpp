@@ -1,7 +1,7 @@
 // The exports of the restore, last-record, profile, exchange and logout flows.
 #include <string>
 
-#include "sdk/account/user_profile.h"
+#include "sdk/account/records/user_profile.h"
 #include "sdk/exports/host_exports.h"
 #include "sdk/exports/host_text.h"
 #include "sdk/exports/waiting_export.h"

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "libtavorn_pc_sdk.h"
-#include "sdk/account/token_records.h"
-#include "sdk/account/user_profile.h"
+#include "sdk/account/records/token_records.h"
+#include "sdk/account/records/user_profile.h"
 #include "sdk/common/errors/sdk_error.h"
 
 namespace tavorn {

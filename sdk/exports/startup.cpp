@@ -1,6 +1,6 @@
 #include "sdk/exports/startup.h"
 
-#include "sdk/account/http_client.h"
+#include "sdk/account/transport/http_client.h"
 #include "sdk/common/config/host_pattern.h"
 #include "sdk/common/errors/sdk_error.h"
 #include "sdk/common/webview/webview_binding.h"

@@ -1,12 +1,12 @@
 // Exchanging a text for the platform's session token and a game authorisation token.
 #include <utility>
 
-#include "sdk/account/api_host.h"
-#include "sdk/account/api_result.h"
-#include "sdk/account/async_request.h"
-#include "sdk/account/data_envelope.h"
-#include "sdk/account/request.h"
-#include "sdk/account/service_texts.h"
+#include "sdk/account/requests/api_host.h"
+#include "sdk/account/requests/api_result.h"
+#include "sdk/account/requests/async_request.h"
+#include "sdk/account/requests/data_envelope.h"
+#include "sdk/account/requests/request.h"
+#include "sdk/account/requests/service_texts.h"
 #include "sdk/common/config/sdk_config.h"
 #include "sdk/login/flow_report.h"
 #include "sdk/login/login_flows.h"
@@ -58,13 +58,9 @@ void ExchangeSessionToken(std::string text, Callbacks<TokenExchangeResult> cb) {
         report->Fail(NewSdkError(1006));
         return;
     }
-    auto opened = openKvStore();
-    if (!opened) {
-        report->Fail(FromError(opened.failure()));
-        return;
-    }
+    const auto opened = OpenStoreFor(report, FromError);
+    if (!opened) return;
     const KvStoreHandle store = *opened;
-    report->HoldStore(store);
     // Without an identifier the exchange is still sent, with the empty text.
     GetDeviceId(store, Callbacks<std::string>{
                            [report, text](std::string deviceId) { requestSessionTokens(report, text, std::move(deviceId)); },

@@ -72,6 +72,19 @@ Report<T> MakeReport(Callbacks<T> cb) {
     return std::make_shared<FlowReport<T>>(std::move(cb));
 }
 
+// Opens the store for a flow and hands it to the flow's report, which closes it; when
+// it cannot be opened, the report fails with `convert`(the open's failure).
+template <class T, class Convert>
+std::optional<KvStoreHandle> OpenStoreFor(const Report<T>& report, Convert convert) {
+    auto opened = openKvStore();
+    if (!opened) {
+        report->Fail(convert(opened.failure()));
+        return std::nullopt;
+    }
+    report->HoldStore(*opened);
+    return *opened;
+}
+
 // Callbacks that end in `report` unchanged.
 template <class T>
 Callbacks<T> ReportTo(Report<T> report) {

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <utility>
 
-#include "sdk/account/token_records.h"
+#include "sdk/account/records/token_records.h"
 
 namespace tavorn {
 namespace {

@@ -7,12 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "sdk/account/login_record.h"
-#include "sdk/account/service_texts.h"
-#include "sdk/account/text_format.h"
+#include "sdk/account/records/login_record.h"
+#include "sdk/account/requests/service_texts.h"
 #include "sdk/common/config/sdk_config.h"
 #include "sdk/common/log/log.h"
 #include "sdk/common/model/json_text.h"
+#include "sdk/common/model/text_format.h"
 #include "sdk/common/model/work_area.h"
 #include "sdk/common/model/worker_thread.h"
 #include "sdk/login/login_controller_texts.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "sdk/account/token_records.h"
+#include "sdk/account/records/token_records.h"
 #include "sdk/common/errors/sdk_error.h"
 
 namespace tavorn {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "sdk/account/token_records.h"
+#include "sdk/account/records/token_records.h"
 #include "sdk/common/errors/sdk_error.h"
 #include "sdk/common/model/callbacks.h"
 

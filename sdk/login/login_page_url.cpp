@@ -1,8 +1,8 @@
 #include "sdk/login/login_page_url.h"
 
-#include "sdk/account/api_host.h"
-#include "sdk/account/form_encoding.h"
-#include "sdk/account/service_texts.h"
+#include "sdk/account/requests/api_host.h"
+#include "sdk/account/requests/form_encoding.h"
+#include "sdk/account/requests/service_texts.h"
 #include "sdk/common/model/url_parts.h"
 
 namespace tavorn {

@@ -5,12 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "sdk/account/api_host.h"
-#include "sdk/account/api_result.h"
-#include "sdk/account/async_request.h"
-#include "sdk/account/log_mask.h"
-#include "sdk/account/request.h"
-#include "sdk/account/service_texts.h"
+#include "sdk/account/requests/api_host.h"
+#include "sdk/account/requests/api_result.h"
+#include "sdk/account/requests/async_request.h"
+#include "sdk/account/requests/request.h"
+#include "sdk/account/requests/service_texts.h"
+#include "sdk/account/transport/log_mask.h"
 #include "sdk/common/log/log.h"
 #include "sdk/common/model/json_text.h"
 #include "sdk/login/flow_report.h"

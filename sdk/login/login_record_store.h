@@ -5,7 +5,7 @@
 // callback has been called.
 #include <string>
 
-#include "sdk/account/token_records.h"
+#include "sdk/account/records/token_records.h"
 #include "sdk/common/errors/sdk_error.h"
 #include "sdk/common/model/callbacks.h"
 #include "sdk/login/login_texts.h"

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <utility>
 
-#include "sdk/account/login_record.h"
+#include "sdk/account/records/login_record.h"
 
 namespace tavorn {
 

@@ -8,7 +8,7 @@
 #include <shared_mutex>
 #include <vector>
 
-#include "sdk/account/token_records.h"
+#include "sdk/account/records/token_records.h"
 
 namespace tavorn {
 

@@ -1,7 +1,7 @@
 // Logging out: the stored and the current record go, the observers hear false.
 #include <utility>
 
-#include "sdk/account/login_record.h"
+#include "sdk/account/records/login_record.h"
 #include "sdk/common/log/log.h"
 #include "sdk/login/flow_report.h"
 #include "sdk/login/login_flows.h"
@@ -41,13 +41,9 @@ void logoutWithStore(const KvStoreHandle& store, const Report<bool>& report) {
 
 void LogoutUser(std::optional<Callbacks<bool>> cb) {
     auto report = MakeReport(cb ? std::move(*cb) : Callbacks<bool>{});
-    auto opened = openKvStore();
-    if (!opened) {
-        report->Fail(FromError(opened.failure()));
-        return;
-    }
+    const auto opened = OpenStoreFor(report, FromError);
+    if (!opened) return;
     const KvStoreHandle store = *opened;
-    report->HoldStore(store);
     logoutWithStore(store, report);
 }
 

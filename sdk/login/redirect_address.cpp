@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "sdk/account/form_encoding.h"
-#include "sdk/account/service_texts.h"
+#include "sdk/account/requests/form_encoding.h"
+#include "sdk/account/requests/service_texts.h"
 #include "sdk/common/model/utf8.h"
 #include "sdk/login/login_texts.h"
 #include "sdk/login/redirect_handler.h"

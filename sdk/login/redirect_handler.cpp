@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "sdk/account/log_mask.h"
+#include "sdk/account/transport/log_mask.h"
 #include "sdk/common/log/log.h"
 #include "sdk/login/flow_report.h"
 #include "sdk/login/login_record_store.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "sdk/account/token_records.h"
+#include "sdk/account/records/token_records.h"
 #include "sdk/common/errors/sdk_error.h"
 #include "sdk/common/model/callbacks.h"
 #include "sdk/common/model/platform.h"

@@ -73,13 +73,11 @@ void restoreFromStore(const KvStoreHandle& store, const Report<LoginSuccessInfo>
 
 void RestoreLoginFlow(Callbacks<LoginSuccessInfo> cb) {
     auto report = MakeReport(std::move(cb));
-    auto opened = openKvStore();
-    if (!opened) {
-        report->Fail(NewSdkError(3000).AppendMessage(opened.failure().Text()));
-        return;
-    }
+    const auto opened = OpenStoreFor(report, [](const Failure& failure) {
+        return NewSdkError(3000).AppendMessage(failure.Text());
+    });
+    if (!opened) return;
     const KvStoreHandle store = *opened;
-    report->HoldStore(store);
     // A failed refresh does not stop the restore.
     RefreshDeviceId(store, Callbacks<bool>{[store, report](bool) { restoreFromStore(store, report); },
                                            [store, report](SdkError) { restoreFromStore(store, report); }});

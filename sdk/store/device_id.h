@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "sdk/account/record_fields.h"
+#include "sdk/account/records/record_fields.h"
 #include "sdk/common/errors/failure.h"
 #include "sdk/common/model/callbacks.h"
 #include "sdk/store/kv_store.h"

@@ -6,7 +6,7 @@
 #include <thread>
 #include <utility>
 
-#include "sdk/account/hmac_sha256.h"
+#include "sdk/account/requests/hmac_sha256.h"
 #include "sdk/common/config/data_dir.h"
 #include "sdk/common/config/sdk_config.h"
 #include "sdk/common/model/worker_thread.h"

@@ -2,7 +2,7 @@
 """Stand-in for the account and device services, for tests and the demo.
 
 Python 3 standard library only. The host names, paths, parameter and header names
-are read from the library's own sdk/account/service_texts.h, so both sides speak
+are read from the library's own sdk/account/requests/service_texts.h, so both sides speak
 the same contract.
 
 Commands
@@ -104,7 +104,7 @@ import time
 import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TEXTS_HEADER = os.path.join(HERE, "..", "..", "sdk", "account", "service_texts.h")
+TEXTS_HEADER = os.path.join(HERE, "..", "..", "sdk", "account", "requests", "service_texts.h")
 
 
 def load_texts(path=TEXTS_HEADER):

@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "sdk/account/service_texts.h"
+#include "sdk/account/requests/service_texts.h"
 #include "tests/exports/sdk_exports.h"
 #include "tests/support/standin.h"
 #include "tests/support/standin_browser.h"

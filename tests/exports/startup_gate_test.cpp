@@ -108,8 +108,9 @@ TEST(StartupGate, LoadCallUnloadLeavesNoEventBehind) {
         Library lib;
         ASSERT_NE(lib.module, nullptr);
         lib.Get<ConfigFn>("SetSDKConfigs")(&config);
-        // Let the initialisation thread end, so the unload below is the last one.
-        for (int i = 0; i < 200 && ThreadsOfThisProcess() > threads; ++i) Sleep(10);
+        // Let the initialisation worker end (it waits a second for more work first), so
+        // the unload below is the last one.
+        for (int i = 0; i < 1000 && ThreadsOfThisProcess() > threads; ++i) Sleep(10);
     };
     cycle();  // first load: the system DLLs it pulls in stay
     const size_t before = OpenEventHandles();

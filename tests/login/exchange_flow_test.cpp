@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "sdk/account/service_texts.h"
+#include "sdk/account/requests/service_texts.h"
 #include "sdk/common/model/ascii_text.h"
 #include "sdk/login/login_flows.h"
 #include "sdk/login/login_texts.h"

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-#include "sdk/account/login_record.h"
+#include "sdk/account/records/login_record.h"
 #include "sdk/login/login_controller.h"
 #include "sdk/window/window_manager.h"
 #include "tests/login/login_fixture.h"

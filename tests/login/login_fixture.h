@@ -16,8 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "sdk/account/login_record.h"
-#include "sdk/account/token_records.h"
+#include "sdk/account/records/login_record.h"
+#include "sdk/account/records/token_records.h"
 #include "sdk/common/config/data_dir.h"
 #include "sdk/common/config/sdk_config.h"
 #include "sdk/common/errors/sdk_error.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "sdk/account/form_encoding.h"
+#include "sdk/account/requests/form_encoding.h"
 #include "sdk/common/config/sdk_config.h"
 #include "sdk/login/login_page_url.h"
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <thread>
 
-#include "sdk/account/form_encoding.h"
-#include "sdk/account/service_texts.h"
+#include "sdk/account/requests/form_encoding.h"
+#include "sdk/account/requests/service_texts.h"
 #include "sdk/common/model/ascii_text.h"
-#include "sdk/store/store_texts.h"
 #include "sdk/login/login_texts.h"
 #include "sdk/login/redirect_handler.h"
+#include "sdk/store/store_texts.h"
 #include "tests/login/login_fixture.h"
 
 namespace tavorn::testing {

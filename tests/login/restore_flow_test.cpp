@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "sdk/account/service_texts.h"
+#include "sdk/account/requests/service_texts.h"
 #include "sdk/login/login_flows.h"
 #include "sdk/login/login_texts.h"
 #include "sdk/store/device_id_texts.h"

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "sdk/account/service_texts.h"
-#include "sdk/account/token_records.h"
+#include "sdk/account/records/token_records.h"
+#include "sdk/account/requests/service_texts.h"
 #include "sdk/common/errors/sdk_error.h"
 #include "sdk/common/log/file_logger.h"
 #include "sdk/common/log/log.h"

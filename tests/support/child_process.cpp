@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <string>
 #include <thread>
 
 #include "tests/support/temp_dir.h"
@@ -72,9 +74,22 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     si.hStdError = err.write;
     PROCESS_INFORMATION pi{};
     ChildResult r;
-    if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+    // Under load Wine now and then cannot set up a new process at all (its start-up
+    // fails to map a fixed address) and reports an internal error: the program never
+    // ran, so starting it again tests nothing twice. Any other failure stands.
+    BOOL started = FALSE;
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        started = CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+        error = started ? 0 : GetLastError();
+        if (!started && error != ERROR_INTERNAL_ERROR) break;
+        if (!started)
+            std::fprintf(stderr, "[child] Wine could not start %s (error %lu); starting it again\n", program.c_str(),
+                         error);
+    }
+    if (!started) {
         r.exit_code = 0xFFFFFFFF;
-        r.err = "CreateProcess failed";
+        r.err = "CreateProcess failed with error " + std::to_string(error);
         return r;
     }
     CloseHandle(out.write);

@@ -12,9 +12,14 @@ per_runner=$(( (runs + at_once - 1) / at_once ))
 for r in $(seq 1 "$at_once"); do
   (
     for i in $(seq 1 "$per_runner"); do
-      # A run that hangs at exit keeps the store locked, so the bound is short.
-      out=$(timeout 30 "${WINE64:-wine64}" "$host" 2>&1)
-      rc=$?
+      # A run that hangs at exit keeps the store locked, so the bound is short. Under
+      # load Wine now and then cannot set a new process up at all (it says so in its
+      # own error line); such a run never started and is started again.
+      for start in 1 2 3; do
+        out=$(WINEDEBUG=-all,err+virtual timeout 30 "${WINE64:-wine64}" "$host" 2>&1)
+        rc=$?
+        case "$out" in *"failed to map the shared user data"*) echo "[exit test] Wine could not start a run; again" >&2 ;; *) break ;; esac
+      done
       if [ $rc -ne 0 ] || [ "${out%%$'\r'*}" != "ok value 2" ]; then
         echo "unclean exit: status $rc, printed: $out" >>"$data/unclean"
         exit 1
