@@ -18,6 +18,7 @@
 
 #include "sdk/account/requests/service_texts.h"
 #include "tests/exports/sdk_exports.h"
+#include "tests/support/process_counts.h"
 #include "tests/support/standin.h"
 #include "tests/support/standin_browser.h"
 #include "tests/support/temp_dir.h"
@@ -44,25 +45,7 @@ bool WaitFor(F&& done, int ms = 30000) {
 }
 
 // The login window: the engine's top-level window in this process.
-inline HWND FindLoginWindow() {
-    struct Search {
-        HWND found = nullptr;
-    } search;
-    EnumWindows(
-        [](HWND w, LPARAM p) -> BOOL {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(w, &pid);
-            wchar_t name[64] = {};
-            GetClassNameW(w, name, 64);
-            if (pid == GetCurrentProcessId() && std::wstring(name) == L"webview" && IsWindow(w)) {
-                reinterpret_cast<Search*>(p)->found = w;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
+inline HWND FindLoginWindow() { return EngineWindowOfThisProcess(); }
 
 inline bool AnyNavigationStarted(const std::string& prefix) {
     const nlohmann::json b = LatestBrowser();

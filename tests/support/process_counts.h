@@ -11,6 +11,26 @@
 
 namespace tavorn::testing {
 
+// The web view engine's top-level window of this process, if any: test programs
+// running beside this one share the desktop, and theirs are not this one's business.
+inline HWND EngineWindowOfThisProcess() {
+    struct Search {
+        HWND found = nullptr;
+    } search;
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            wchar_t name[32] = {};
+            GetClassNameW(window, name, 32);
+            if (process != GetCurrentProcessId() || std::wstring_view(name) != L"webview") return TRUE;
+            reinterpret_cast<Search*>(param)->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 inline std::size_t ThreadsOfThisProcess() {
     HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
     if (snap == INVALID_HANDLE_VALUE) return 0;

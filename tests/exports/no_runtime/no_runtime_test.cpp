@@ -22,26 +22,6 @@ std::wstring DllBesideTheSuite() {
     return folder + L"..\\libtavorn_pc_sdk.dll";
 }
 
-// Engine windows of this process only: test programs running beside this one share
-// the desktop, and theirs are not this one's business.
-bool HasEngineWindow() {
-    struct Search {
-        bool found = false;
-    } search;
-    EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            wchar_t name[32] = {};
-            GetClassNameW(window, name, 32);
-            if (process != GetCurrentProcessId() || wcscmp(name, L"webview") != 0) return TRUE;
-            reinterpret_cast<Search*>(param)->found = true;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 TEST(NoRuntime, LoginIs1004AndLeavesNoThreadBehind) {
     RegDeleteKeyExW(HKEY_CURRENT_USER, kRuntimeKey, KEY_WOW64_32KEY, 0);
     ASSERT_EQ(GetModuleHandleW(L"WebView2Loader.dll"), nullptr);
@@ -70,7 +50,7 @@ TEST(NoRuntime, LoginIs1004AndLeavesNoThreadBehind) {
     }
     EXPECT_EQ(SdkExports::WindowClosedCalls(), 0);
     EXPECT_EQ(SdkExports::StrayCalls(), 0);
-    EXPECT_FALSE(HasEngineWindow());
+    EXPECT_EQ(EngineWindowOfThisProcess(), nullptr);
     // The window's thread ends once its engine gave up.
     EXPECT_TRUE(WaitForThreadsStartedIn(library));
     for (int i = 0; i < 6000 && ThreadsOfThisProcess() > threads; ++i) Sleep(5);
