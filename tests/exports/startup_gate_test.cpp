@@ -10,9 +10,12 @@
 #include <thread>
 
 #include "libtavorn_pc_sdk.h"
+#include "tests/support/process_counts.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
+
+using tavorn::testing::ThreadsOfThisProcess;
 
 using ConfigFn = void (*)(const sdk_config*);
 
@@ -65,18 +68,6 @@ TEST(StartupGate, UnloadRightAfterLoadWhileStartupRuns) {
     ASSERT_NE(lib.module, nullptr);
     const sdk_config config = ValidConfig();
     lib.Get<ConfigFn>("SetSDKConfigs")(&config);
-}
-
-size_t ThreadsOfThisProcess() {
-    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snap == INVALID_HANDLE_VALUE) return 0;
-    size_t n = 0;
-    THREADENTRY32 entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Thread32First(snap, &entry); more; more = Thread32Next(snap, &entry))
-        if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++n;
-    CloseHandle(snap);
-    return n;
 }
 
 // Open event handles of this process, found by probing handle values (the system's

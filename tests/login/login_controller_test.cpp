@@ -14,6 +14,7 @@
 #include "sdk/login/login_controller.h"
 #include "sdk/window/window_manager.h"
 #include "tests/login/login_fixture.h"
+#include "tests/support/process_counts.h"
 #include "tests/support/temp_dir.h"
 
 namespace tavorn::testing {
@@ -50,20 +51,7 @@ std::shared_ptr<LoginListenerFuncs> ListenerInto(const std::shared_ptr<Heard>& h
 }
 
 // A login window of this process is still open.
-bool LoginWindowOpen() {
-    bool open = false;
-    EnumWindows(
-        [](HWND w, LPARAM p) -> BOOL {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(w, &pid);
-            wchar_t name[32] = {};
-            GetClassNameW(w, name, 32);
-            if (pid == GetCurrentProcessId() && std::wstring(name) == L"webview") *reinterpret_cast<bool*>(p) = true;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&open));
-    return open;
-}
+bool LoginWindowOpen() { return EngineWindowOfThisProcess() != nullptr; }
 
 class LoginControllerTest : public LoginFlowTest {
 protected:

@@ -31,15 +31,32 @@ inline HWND EngineWindowOfThisProcess() {
     return search.found;
 }
 
-inline std::size_t ThreadsOfThisProcess() {
+// Calls visit(thread id) for each thread of this process, the caller's included.
+template <class Visit>
+void ForEachThreadOfThisProcess(Visit visit) {
     HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snap == INVALID_HANDLE_VALUE) return 0;
-    std::size_t n = 0;
+    if (snap == INVALID_HANDLE_VALUE) return;
     THREADENTRY32 entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = Thread32First(snap, &entry); more; more = Thread32Next(snap, &entry))
-        if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++n;
+        if (entry.th32OwnerProcessID == GetCurrentProcessId()) visit(entry.th32ThreadID);
     CloseHandle(snap);
+}
+
+// Where a thread began running (its start routine), or 0 when that cannot be told.
+// The handle needs THREAD_QUERY_INFORMATION.
+inline ULONG_PTR ThreadStartAddress(HANDLE thread) {
+    using QueryThread = LONG(NTAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    static const auto query = reinterpret_cast<QueryThread>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationThread")));
+    ULONG_PTR start = 0;
+    if (query == nullptr || query(thread, 9 /* start address */, &start, sizeof start, nullptr) < 0) return 0;
+    return start;
+}
+
+inline std::size_t ThreadsOfThisProcess() {
+    std::size_t n = 0;
+    ForEachThreadOfThisProcess([&](DWORD) { ++n; });
     return n;
 }
 
@@ -82,10 +99,7 @@ inline std::size_t HandlesBesideThreadBookkeeping() {
 // library's workers all start there, so this is the end of its own work (start-up,
 // log sweep, idle workers), whoever else's threads run at the time.
 inline bool WaitForThreadsStartedIn(HMODULE module, DWORD ms = 30000) {
-    using QueryThread = LONG(NTAPI*)(HANDLE, int, void*, ULONG, ULONG*);
-    static const auto query = reinterpret_cast<QueryThread>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationThread")));
-    if (module == nullptr || query == nullptr) return false;
+    if (module == nullptr) return false;
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(reinterpret_cast<const char*>(module) + dos->e_lfanew);
     const auto begin = reinterpret_cast<ULONG_PTR>(module);
@@ -96,23 +110,16 @@ inline bool WaitForThreadsStartedIn(HMODULE module, DWORD ms = 30000) {
         // Threads the module's threads started while the others were waited for
         // are found in the next round.
         std::vector<HANDLE> running;
-        HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-        if (snap == INVALID_HANDLE_VALUE) return false;
-        THREADENTRY32 entry{};
-        entry.dwSize = sizeof entry;
-        for (BOOL more = Thread32First(snap, &entry); more; more = Thread32Next(snap, &entry)) {
-            if (entry.th32OwnerProcessID != GetCurrentProcessId() || entry.th32ThreadID == GetCurrentThreadId())
-                continue;
-            HANDLE thread = OpenThread(SYNCHRONIZE | THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID);
-            if (thread == nullptr) continue;  // already gone
-            ULONG_PTR start = 0;
-            if (query(thread, 9 /* start address */, &start, sizeof start, nullptr) >= 0 && start >= begin &&
-                start < end)
+        ForEachThreadOfThisProcess([&](DWORD id) {
+            if (id == GetCurrentThreadId()) return;
+            HANDLE thread = OpenThread(SYNCHRONIZE | THREAD_QUERY_INFORMATION, FALSE, id);
+            if (thread == nullptr) return;  // already gone
+            const ULONG_PTR start = ThreadStartAddress(thread);
+            if (start >= begin && start < end)
                 running.push_back(thread);
             else
                 CloseHandle(thread);
-        }
-        CloseHandle(snap);
+        });
         if (running.empty()) return true;
         bool ended = true;
         for (HANDLE thread : running) {

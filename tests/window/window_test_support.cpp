@@ -1,10 +1,10 @@
 #include "tests/window/window_test_support.h"
 
-#include <tlhelp32.h>
 
 #include <map>
 #include <sstream>
 
+#include "tests/support/process_counts.h"
 #include "tests/support/temp_dir.h"
 
 namespace tavorn::testing {
@@ -42,36 +42,17 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wparam, LPARAM 
     }
 }
 
-}  // namespace
-
-namespace {
-
-using QueryThreadFn = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
-constexpr int kStartAddressClass = 9;
-
 // The module a thread started in, or null when it cannot be told.
 HMODULE StartModule(DWORD thread_id) {
-    static const auto query = reinterpret_cast<QueryThreadFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationThread")));
-    void* start = nullptr;
-    HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, thread_id);
-    if (thread && query) query(thread, kStartAddressClass, &start, sizeof start, nullptr);
-    if (thread) CloseHandle(thread);
+    ULONG_PTR start = 0;
+    if (HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, thread_id)) {
+        start = ThreadStartAddress(thread);
+        CloseHandle(thread);
+    }
     HMODULE module = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       static_cast<LPCWSTR>(start), &module);
+                       reinterpret_cast<LPCWSTR>(start), &module);
     return module;
-}
-
-template <class Visit>
-void ForEachThread(Visit visit) {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return;
-    THREADENTRY32 entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-        if (entry.th32OwnerProcessID == GetCurrentProcessId()) visit(entry.th32ThreadID);
-    CloseHandle(snapshot);
 }
 
 }  // namespace
@@ -79,7 +60,7 @@ void ForEachThread(Visit visit) {
 int ThreadCount() {
     const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     int count = 0;
-    ForEachThread([&](DWORD id) {
+    ForEachThreadOfThisProcess([&](DWORD id) {
         if (id == GetCurrentThreadId() || StartModule(id) != ntdll) ++count;
     });
     return count;
@@ -87,7 +68,7 @@ int ThreadCount() {
 
 std::string ThreadOrigins() {
     std::string out;
-    ForEachThread([&](DWORD id) {
+    ForEachThreadOfThisProcess([&](DWORD id) {
         if (id == GetCurrentThreadId()) return;
         wchar_t name[MAX_PATH] = L"?";
         if (HMODULE module = StartModule(id)) GetModuleFileNameW(module, name, MAX_PATH);
