@@ -181,4 +181,7 @@ TAVORN_STATIC_ASSERT(offsetof(user_info_result, nickname) == 32, "user_info_resu
 TAVORN_STATIC_ASSERT(offsetof(user_info_result, uid) == 40, "user_info_result layout");
 TAVORN_STATIC_ASSERT(offsetof(user_info_result, gender) == 48, "user_info_result layout");
 
+/* The check macro is the header's own: it does not reach the host's code. */
+#undef TAVORN_STATIC_ASSERT
+
 #endif

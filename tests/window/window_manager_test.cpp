@@ -17,7 +17,7 @@
 #include "sdk/common/webview/webview_texts.h"
 #include "sdk/window/open_in_browser.h"
 #include "sdk/window/window_manager.h"
-#include "tests/support/engine_thread.h"
+#include "tests/support/engine_thread_runner.h"
 #include "tests/support/standin.h"
 #include "tests/support/standin_browser.h"
 #include "tests/window/window_test_support.h"

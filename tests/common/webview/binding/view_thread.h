@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "sdk/common/webview/webview_binding.h"
-#include "tests/support/engine_thread.h"
+#include "tests/support/engine_thread_runner.h"
 #include "tests/support/standin_browser.h"
 
 namespace tavorn::testing {

@@ -11,7 +11,7 @@
 
 #include "sdk/common/webview/webview_c_api.h"
 #include "standins/webview2/standin_browser_hooks.h"
-#include "tests/support/engine_thread.h"
+#include "tests/support/engine_thread_runner.h"
 #include "tests/support/standin_browser.h"
 
 namespace {

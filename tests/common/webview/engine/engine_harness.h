@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "sdk/common/webview/win32_edge_engine.h"
-#include "tests/support/engine_thread.h"
+#include "tests/support/engine_thread_runner.h"
 #include "tests/support/standin_browser.h"
 
 namespace tavorn::testing {

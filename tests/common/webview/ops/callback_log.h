@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/common/webview/ops/engine_thread.h"
+#include "tests/common/webview/ops/c_engine_thread.h"
 #include "tests/support/standin_browser.h"
 
 namespace tavorn::testing {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/common/webview/ops/callback_log.h"
-#include "tests/common/webview/ops/engine_thread.h"
+#include "tests/common/webview/ops/c_engine_thread.h"
 #include "tests/support/temp_dir.h"
 
 namespace tavorn::testing {

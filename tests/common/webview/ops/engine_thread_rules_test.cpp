@@ -7,7 +7,7 @@
 
 #include "sdk/common/webview/webview_texts.h"
 #include "tests/common/webview/ops/callback_log.h"
-#include "tests/common/webview/ops/engine_thread.h"
+#include "tests/common/webview/ops/c_engine_thread.h"
 #include "tests/support/log_capture.h"
 
 namespace tavorn::testing {

@@ -8,7 +8,7 @@
 
 #include "sdk/common/webview/webview_binding.h"
 #include "tests/common/webview/ops/callback_log.h"
-#include "tests/common/webview/ops/engine_thread.h"
+#include "tests/common/webview/ops/c_engine_thread.h"
 #include "tests/support/temp_dir.h"
 
 namespace tavorn::testing {

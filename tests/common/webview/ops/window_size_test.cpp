@@ -4,7 +4,7 @@
 
 #include "sdk/common/webview/scaled_client_size.h"
 #include "sdk/common/webview/window_dpi.h"
-#include "tests/common/webview/ops/engine_thread.h"
+#include "tests/common/webview/ops/c_engine_thread.h"
 
 namespace tavorn::testing {
 namespace {

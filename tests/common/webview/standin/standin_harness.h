@@ -4,7 +4,7 @@
 // loopback HTTP server with canned answers.
 #include "sdk/common/webview/webview2_api.h"
 #include "standins/webview2/standin_browser_hooks.h"
-#include "tests/support/engine_thread.h"
+#include "tests/support/engine_thread_runner.h"
 #include "tests/support/standin_browser.h"
 
 #include <nlohmann/json.hpp>

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <string>
 
-#include "tests/exports/e2e_fixture.h"
+#include "tests/e2e/e2e_fixture.h"
 
 namespace tavorn::testing {
 namespace {

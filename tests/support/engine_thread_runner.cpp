@@ -1,4 +1,4 @@
-#include "tests/support/engine_thread.h"
+#include "tests/support/engine_thread_runner.h"
 
 #include <cstdlib>
 #include <memory>

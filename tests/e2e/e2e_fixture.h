@@ -17,7 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "sdk/account/requests/service_texts.h"
-#include "tests/exports/sdk_exports.h"
+#include "tests/e2e/sdk_exports.h"
 #include "tests/support/process_counts.h"
 #include "tests/support/standin.h"
 #include "tests/support/standin_browser.h"

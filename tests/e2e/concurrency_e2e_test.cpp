@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/exports/e2e_fixture.h"
+#include "tests/e2e/e2e_fixture.h"
 #include "tests/support/process_counts.h"
 
 namespace tavorn::testing {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/exports/e2e_fixture.h"
+#include "tests/e2e/e2e_fixture.h"
 
 namespace tavorn::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/common/webview/ops/engine_thread.h"
+#include "tests/common/webview/ops/c_engine_thread.h"
 
 #include <memory>
 #include <utility>

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "sdk/common/webview/webview_c_api.h"
-#include "tests/support/engine_thread.h"
+#include "tests/support/engine_thread_runner.h"
 
 namespace tavorn::testing {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/exports/sdk_exports.h"
+#include "tests/e2e/sdk_exports.h"
 #include "tests/support/process_counts.h"
 #include "tests/support/temp_dir.h"
 
