@@ -4,9 +4,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TAVORN_BUILD_DIR:-$root/build}
 
-"$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+"$root/scripts/build.sh" "$build"
 # The client benchmark talks to the stand-in services through their control server.
 standin_dir="$build/standin-bench"
 standin="$root/standins/services/standin.py"

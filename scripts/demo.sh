@@ -16,10 +16,7 @@ fail() {
   exit 1
 }
 
-"$root/scripts/install-deps.sh" >>"$log" 2>&1 || fail "installing the dependencies failed"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" >>"$log" 2>&1 ||
-  fail "configuring the build failed"
-cmake --build "$build" -j 8 >>"$log" 2>&1 || fail "the build failed"
+"$root/scripts/build.sh" "$build" >>"$log" 2>&1 || fail "installing the dependencies or the build failed"
 
 # The secret signs the device requests; the login page ends the login with a
 # redirect, since the stand-in browser runs no script.

@@ -4,9 +4,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TAVORN_BUILD_DIR:-$root/build}
 
-"$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+"$root/scripts/build.sh" "$build"
 # A failed test gets one more run; what passed only then is printed and listed in
 # build/Testing/reruns.txt (.ci/run fails on it).
 exec "$root/scripts/with-wine.sh" "$build" "$root/scripts/ctest-once.sh" "$build" "$@"

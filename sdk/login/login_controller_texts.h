@@ -1,6 +1,6 @@
 #pragma once
-// Fixed texts of the login controller: its debug lines and the text a failure to
-// open the store appends.
+// Fixed texts of the login controller: the login page's display and response type,
+// the locale fallback and its debug lines.
 #include <string_view>
 
 namespace tavorn::login_controller_texts {

@@ -23,8 +23,6 @@ public:
     // (std::system_category, the WinHTTP value) in its chain.
     Result<HttpResponse> Do(HttpRequest request, const RequestContext& ctx) const;
 
-    CookieJar& Cookies() const { return *jar_; }
-
 private:
     std::shared_ptr<StageChain> chain_;
     std::shared_ptr<CookieJar> jar_;

@@ -22,7 +22,7 @@ private:
     std::shared_ptr<CookieJar> jar_;  // the switched request carries the backup host's cookies only
 };
 
-// Up to 1 + maxRetries attempts, `interval` apart, on 5xx answers and retryable errors.
+// Up to 1 + kMaxRetries attempts, a fixed pause apart, on 5xx answers and retryable errors.
 class RetryStage : public HttpStage {
 public:
     static constexpr int kMaxRetries = 3;

@@ -1,6 +1,7 @@
 #pragma once
-// The network under the stage chain: one WinHTTP session for the whole process, so
-// connections are kept alive and reused. Certificates and host names are always
+// The network under the stage chain: one WinHTTP session for direct connections and
+// one for each proxy, each kept for the process, so connections are kept alive and
+// reused. Certificates and host names are always
 // verified; WinHTTP's own redirects and cookies are off (the client does both).
 #include <map>
 #include <memory>

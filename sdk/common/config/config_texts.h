@@ -34,7 +34,6 @@ inline constexpr std::size_t kMaxHostTextLength = 300;
 
 // The per-user application-data folder that holds the data folder.
 inline constexpr std::wstring_view kBaseFolderVariable = L"LOCALAPPDATA";
-inline constexpr std::string_view kBaseFolderVariableName = "LOCALAPPDATA";
 inline constexpr std::string_view kDefaultDataFolderName = "QJ";
 inline constexpr std::string_view kDefaultAppId = "0";
 

@@ -17,7 +17,7 @@ public:
 
     // Same code; the text appended after ", " (or alone when the message is empty).
     SdkError AppendMessage(std::string_view text) const;
-    // "code message" as shown to the host.
+    // "error <code>: <message>", the one-line form of the error.
     std::string Error() const;
     std::int64_t ErrorCode() const { return code_; }
     // True when the first SdkError in the target's chain has this code.

@@ -5,8 +5,8 @@
 namespace tavorn::log::texts {
 
 inline constexpr std::string_view kLogFolder = "Logs";
-inline constexpr std::string_view kLogSuffix = ".log";
 // Log file names are the local date as YYYY-MM-DD plus the suffix, e.g. "2024-05-01.log".
+inline constexpr std::string_view kLogSuffix = ".log";
 inline constexpr std::string_view kFolderError = "cannot prepare the log folder";
 
 // Development time stamps: local time, milliseconds and the zone offset ("Z" for UTC),

@@ -27,7 +27,6 @@ public:
     // Creates or truncates the file, shared with no other handle.
     static Result<File> CreateExclusive(const std::string& path);
 
-    bool IsOpen() const { return static_cast<bool>(handle_); }
     Result<std::uint64_t> Size() const;
     // Reads exactly `size` bytes; a file that ends first is a failure.
     Result<std::string> ReadAt(std::uint64_t offset, std::size_t size) const;
