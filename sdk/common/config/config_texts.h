@@ -10,6 +10,8 @@ inline constexpr std::string_view kNullRecord = "invalid SDK configuration: no c
 inline constexpr std::string_view kEmptyAppId = "invalid SDK configuration: app_id is empty";
 inline constexpr std::string_view kBadAppId =
     "invalid SDK configuration: app_id must be a single folder name (no separator, drive, device name, . or ..)";
+inline constexpr std::string_view kAppIdNotHostLabel =
+    "invalid SDK configuration: app_id must be one host label (letters, digits and inner hyphens)";
 inline constexpr std::string_view kEmptyAppSecret = "invalid SDK configuration: app_secret is empty";
 inline constexpr std::string_view kEmptyDataFolderName = "invalid SDK configuration: data_folder_name is empty";
 inline constexpr std::string_view kBadDataFolderName =

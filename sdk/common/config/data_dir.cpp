@@ -96,6 +96,10 @@ Result<std::string> Folder(const std::wstring& wide_path) {
 bool IsSinglePathComponent(std::string_view name) {
     if (name.empty()) return false;
     if (name.find_first_of("\\/:") != std::string_view::npos) return false;
+    // Characters no file name may hold: every folder and file below would fail.
+    if (name.find_first_of("<>\"|?*") != std::string_view::npos) return false;
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) < 0x20) return false;
     // Windows drops trailing dots and spaces, so ". ." or "..." would name the parent.
     if (name.find_first_not_of(". ") == std::string_view::npos) return false;
     // A device name opens the device, also with an extension or trailing spaces.

@@ -31,6 +31,8 @@ std::shared_ptr<const SdkConfig> ConvertConfig(const sdk_config* config) {
     if (app_id.empty()) EndProcessForInvalidConfig(config_texts::kEmptyAppId);
     // Both names become folders of the data path: one folder each, never a way out.
     if (!IsSinglePathComponent(app_id)) EndProcessForInvalidConfig(config_texts::kBadAppId);
+    // It also leads the production host names, so it must not carry a host of its own.
+    if (!IsHostLabel(app_id)) EndProcessForInvalidConfig(config_texts::kAppIdNotHostLabel);
     const std::string_view app_secret = Text(config->app_secret);
     if (app_secret.empty()) EndProcessForInvalidConfig(config_texts::kEmptyAppSecret);
     const std::string_view data_folder_name = Text(config->data_folder_name);
