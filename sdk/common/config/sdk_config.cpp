@@ -70,4 +70,8 @@ std::shared_ptr<const SdkConfig> CurrentConfigOrDefault() {
     return kDefault;
 }
 
+bool IsProductionEnvironment(const SdkConfig* config) {
+    return !config || (config->EnvType != kEnvTest && config->EnvType != kEnvDevelopment);
+}
+
 }  // namespace tavorn
