@@ -47,6 +47,7 @@ const ExitCase kExitCases[] = {
     {"folder with a drive", {"--folder", "C:x"}, texts::kBadDataFolderName},
     {"folder with a pipe", {"--folder", "Game|Studio"}, texts::kBadDataFolderName},
     {"folder with a wildcard", {"--folder", "Game*"}, texts::kBadDataFolderName},
+    {"folder ending in a space", {"--folder", "Game "}, texts::kBadDataFolderName},
     {"app_id with a question mark", {"--app-id", "1001?"}, texts::kBadAppId},
     {"app_id naming another host", {"--app-id", "evil.example#"}, texts::kAppIdNotHostLabel},
     {"app_id with an underscore", {"--app-id", "10_01"}, texts::kAppIdNotHostLabel},

@@ -145,6 +145,15 @@ TEST(SinglePathComponent, RefusesCharactersFileNamesCannotHold) {
         EXPECT_TRUE(IsSinglePathComponent(name)) << name;
 }
 
+// Windows trims a trailing dot or space from the last part of a path only, so the
+// folder made for such a name is not the one later paths below it name.
+TEST(SinglePathComponent, RefusesATrailingDotOrSpace) {
+    for (const char* name : {"Game.", "Game ", "Game..", "Game. ", "1001 "})
+        EXPECT_FALSE(IsSinglePathComponent(name)) << '"' << name << '"';
+    for (const char* name : {"Game.x", " Game", "Game Studio", ".Game"})
+        EXPECT_TRUE(IsSinglePathComponent(name)) << '"' << name << '"';
+}
+
 TEST(EnsureFileAt, CreatesParentsAndAnEmptyFile) {
     TempDir dir;
     const std::string path = dir.Join("a\\b\\c.txt");
