@@ -35,7 +35,9 @@ extern "C" {
 #endif
 
 /* The configuration passed to InitSDK and SetSDKConfigs. Null strings read as empty;
- * app_id, app_secret and data_folder_name are required. */
+ * app_id, app_secret and data_folder_name are required. data_folder_name must be one
+ * Windows folder name (no separator, reserved character or device name, no trailing dot
+ * or space), and app_id one host label (letters, digits and inner hyphens). */
 typedef struct sdk_config {
     uint8_t debug;
     const char* device_api_host;

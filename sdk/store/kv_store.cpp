@@ -232,10 +232,9 @@ Result<KvStore> NewKvStore(const std::string& fileName) {
 
 std::string storeFileName() {
     auto config = CurrentConfig();
-    const std::int32_t env = config ? config->EnvType : kEnvProduction;
-    if (env == kEnvTest) return std::string(store_texts::kFileTest);
-    if (env == kEnvDevelopment) return std::string(store_texts::kFileDevelopment);
-    return std::string(store_texts::kFileProduction);
+    if (IsProductionEnvironment(config.get())) return std::string(store_texts::kFileProduction);
+    if (config->EnvType == kEnvTest) return std::string(store_texts::kFileTest);
+    return std::string(store_texts::kFileDevelopment);
 }
 
 Result<KvStoreHandle> newKvStoreHandle(const std::string& fileName, int storeType) {

@@ -45,6 +45,12 @@ const ExitCase kExitCases[] = {
     {"app_id a device", {"--app-id", "NUL"}, texts::kBadAppId},
     {"folder climbing out", {"--folder", ".."}, texts::kBadDataFolderName},
     {"folder with a drive", {"--folder", "C:x"}, texts::kBadDataFolderName},
+    {"folder with a pipe", {"--folder", "Game|Studio"}, texts::kBadDataFolderName},
+    {"folder with a wildcard", {"--folder", "Game*"}, texts::kBadDataFolderName},
+    {"folder ending in a space", {"--folder", "Game "}, texts::kBadDataFolderName},
+    {"app_id with a question mark", {"--app-id", "1001?"}, texts::kBadAppId},
+    {"app_id naming another host", {"--app-id", "evil.example#"}, texts::kAppIdNotHostLabel},
+    {"app_id with an underscore", {"--app-id", "10_01"}, texts::kAppIdNotHostLabel},
     // Only the first failing check is reported.
     {"empty folder and app_id", {"--folder", "", "--app-id", ""}, texts::kEmptyAppId},
     {"empty secret and bad hosts", {"--secret", "", "--device-host", "a b", "--account-host", "a b"},

@@ -58,21 +58,19 @@ std::shared_ptr<ApiHost> NewDeviceApiHost() {
 
 std::string ApiHost::BuildBaseUrl(bool check) const {
     auto config = CurrentConfig();
-    const std::int32_t env = config ? config->EnvType : kEnvProduction;
+    const bool production = IsProductionEnvironment(config.get());
     const std::string appId = config ? config->AppId : std::string();
     std::string host;
     if (!OverrideHost.empty()) {
         host = OverrideHost;
-    } else if (env == kEnvTest) {
-        host = TestHost;
-    } else if (env == kEnvDevelopment) {
-        host = DevHost;
+    } else if (!production) {
+        host = config->EnvType == kEnvTest ? TestHost : DevHost;
     } else if (ProductionHost) {
         host = ProductionHost->AppIdPrefix && !appId.empty() ? appId + "." + ProductionHost->Host
                                                              : ProductionHost->Host;
     }
 
-    if (check && env != kEnvTest && env != kEnvDevelopment) {
+    if (check && production) {
         HostResolution r = HostResolves(NameOf(host));
         if (!r.resolves) {
             const std::string backup = ProductionHost ? ProductionHost->BackupHost : std::string();

@@ -4,12 +4,13 @@
 #include "sdk/account/requests/service_texts.h"
 #include "sdk/common/model/text_format.h"
 #include "sdk/window/locale_names.h"
+#include "sdk/window/locale_texts.h"
 
 namespace tavorn {
 
 std::string ClientInfo() {
     std::string locale = queryLocaleNameB();
-    if (locale.empty()) locale = "en";
+    if (locale.empty()) locale = locale_texts::kDefaultLocale;
     std::string region = queryLocaleNameA();
     if (region.empty()) region = "US";
     const std::string host = hostNameOrPc();

@@ -34,9 +34,7 @@ Result<HttpResponse> SwitchDomainStage::Intercept(HttpRequest& request, const St
         log::D(log::kNetwork, http_texts::kNoHostRecord);
         return result;
     }
-    const auto config = CurrentConfig();
-    const int env = config ? config->EnvType : kEnvProduction;
-    if (env == kEnvTest || env == kEnvDevelopment) return result;
+    if (!IsProductionEnvironment(CurrentConfig().get())) return result;
     if (result.ok() || !shouldSwitchHost(result.failure())) return result;
 
     const std::string& backup = *request.backupHost;

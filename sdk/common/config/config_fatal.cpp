@@ -3,17 +3,16 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
+
+#include "sdk/common/model/local_time.h"
 
 namespace tavorn {
 
 void EndProcessForInvalidConfig(std::string_view message) {
-    SYSTEMTIME t{};
-    GetLocalTime(&t);
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04u-%02u-%02u %02u:%02u:%02u ", t.wYear, t.wMonth, t.wDay, t.wHour,
-                  t.wMinute, t.wSecond);
-    std::string line = stamp;
+    std::string line;
+    if (const auto local = LocalFields(std::time(nullptr))) line = DateTimeText(*local, ' ') + ' ';
     line.append(message);
     line += "\n";
 

@@ -9,11 +9,15 @@ namespace tavorn::config_texts {
 inline constexpr std::string_view kNullRecord = "invalid SDK configuration: no configuration record was passed";
 inline constexpr std::string_view kEmptyAppId = "invalid SDK configuration: app_id is empty";
 inline constexpr std::string_view kBadAppId =
-    "invalid SDK configuration: app_id must be a single folder name (no separator, drive, device name, . or ..)";
+    "invalid SDK configuration: app_id must be a single folder name (no separator, drive, device "
+    "name, control character or any of < > \" | ? *, and no trailing dot or space)";
+inline constexpr std::string_view kAppIdNotHostLabel =
+    "invalid SDK configuration: app_id must be one host label (letters, digits and inner hyphens)";
 inline constexpr std::string_view kEmptyAppSecret = "invalid SDK configuration: app_secret is empty";
 inline constexpr std::string_view kEmptyDataFolderName = "invalid SDK configuration: data_folder_name is empty";
 inline constexpr std::string_view kBadDataFolderName =
-    "invalid SDK configuration: data_folder_name must be a single folder name (no separator, drive, device name, . or ..)";
+    "invalid SDK configuration: data_folder_name must be a single folder name (no separator, drive, device "
+    "name, control character or any of < > \" | ? *, and no trailing dot or space)";
 inline constexpr std::string_view kBadDeviceApiHost =
     "invalid SDK configuration: device_api_host is not a valid host";
 inline constexpr std::string_view kBadAccountApiHost =

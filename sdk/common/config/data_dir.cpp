@@ -96,8 +96,13 @@ Result<std::string> Folder(const std::wstring& wide_path) {
 bool IsSinglePathComponent(std::string_view name) {
     if (name.empty()) return false;
     if (name.find_first_of("\\/:") != std::string_view::npos) return false;
-    // Windows drops trailing dots and spaces, so ". ." or "..." would name the parent.
-    if (name.find_first_not_of(". ") == std::string_view::npos) return false;
+    // Characters no file name may hold: every folder and file below would fail.
+    if (name.find_first_of("<>\"|?*") != std::string_view::npos) return false;
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) < 0x20) return false;
+    // Windows trims trailing dots and spaces from a path's last part only: the folder
+    // made would not be the one the paths below it name (and "..." the parent).
+    if (name.back() == '.' || name.back() == ' ') return false;
     // A device name opens the device, also with an extension or trailing spaces.
     std::string_view stem = name.substr(0, name.find('.'));
     while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);

@@ -35,4 +35,13 @@ bool MatchesHostPattern(std::string_view host) {
     }
 }
 
+bool IsHostLabel(std::string_view text) {
+    if (text.empty() || text.size() > 63 || text.front() == '-' || text.back() == '-') return false;
+    for (const char c : text) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && !(c >= '0' && c <= '9') && c != '-') return false;
+    }
+    return true;
+}
+
 }  // namespace tavorn

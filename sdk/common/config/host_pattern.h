@@ -8,5 +8,8 @@ namespace tavorn {
 // Compiles the pattern; called by the start-up thread (and safe to call again).
 void InitHostPattern();
 bool MatchesHostPattern(std::string_view host);
+// One label of a host name: 1 to 63 ASCII letters, digits and hyphens, with no hyphen
+// at either end.
+bool IsHostLabel(std::string_view text);
 
 }  // namespace tavorn

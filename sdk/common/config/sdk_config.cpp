@@ -31,6 +31,8 @@ std::shared_ptr<const SdkConfig> ConvertConfig(const sdk_config* config) {
     if (app_id.empty()) EndProcessForInvalidConfig(config_texts::kEmptyAppId);
     // Both names become folders of the data path: one folder each, never a way out.
     if (!IsSinglePathComponent(app_id)) EndProcessForInvalidConfig(config_texts::kBadAppId);
+    // It also leads the production host names, so it must not carry a host of its own.
+    if (!IsHostLabel(app_id)) EndProcessForInvalidConfig(config_texts::kAppIdNotHostLabel);
     const std::string_view app_secret = Text(config->app_secret);
     if (app_secret.empty()) EndProcessForInvalidConfig(config_texts::kEmptyAppSecret);
     const std::string_view data_folder_name = Text(config->data_folder_name);
@@ -66,6 +68,10 @@ std::shared_ptr<const SdkConfig> CurrentConfigOrDefault() {
     if (auto current = CurrentConfig()) return current;
     static const auto kDefault = std::make_shared<const SdkConfig>();
     return kDefault;
+}
+
+bool IsProductionEnvironment(const SdkConfig* config) {
+    return !config || (config->EnvType != kEnvTest && config->EnvType != kEnvDevelopment);
 }
 
 }  // namespace tavorn

@@ -40,4 +40,8 @@ std::shared_ptr<const SdkConfig> CurrentConfig();
 // The current record, or a default one when none was published.
 std::shared_ptr<const SdkConfig> CurrentConfigOrDefault();
 
+// Whether the record selects the production services (no record does: production is
+// the default environment).
+bool IsProductionEnvironment(const SdkConfig* config);
+
 }  // namespace tavorn

@@ -1,8 +1,7 @@
 #include "sdk/common/log/log_date.h"
 
-#include <cstdio>
-
 #include "sdk/common/model/civil_date.h"
+#include "sdk/common/model/local_time.h"
 
 namespace tavorn::log {
 namespace {
@@ -19,12 +18,8 @@ bool ReadDigits(std::string_view text, size_t at, size_t count, int& value) {
 }  // namespace
 
 std::string FormatLogDate(std::time_t now) {
-    std::tm local{};
-    const __time64_t t = now;
-    if (_localtime64_s(&local, &t) != 0) return {};
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-    return buf;
+    const auto local = LocalFields(now);
+    return local ? DateText(*local) : std::string();
 }
 
 std::optional<std::time_t> ParseLogDate(std::string_view text) {

@@ -6,6 +6,7 @@
 
 #include "sdk/common/log/log_texts.h"
 #include "sdk/common/model/json_text.h"
+#include "sdk/common/model/local_time.h"
 
 namespace tavorn::log {
 namespace {
@@ -64,18 +65,18 @@ std::string LocalIsoTime(std::chrono::system_clock::time_point time) {
     const auto seconds = std::chrono::floor<std::chrono::seconds>(time);
     const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(time - seconds).count();
     const __time64_t t = seconds.time_since_epoch().count();
-    std::tm local{};
+    std::tm fields{};
     long long offset = 0;
-    if (_localtime64_s(&local, &t) == 0) {
-        std::tm copy = local;
+    if (const auto local = LocalFields(static_cast<std::time_t>(t))) {
+        fields = *local;
+        std::tm copy = fields;
         offset = static_cast<long long>(_mkgmtime64(&copy) - t);
-    } else if (_gmtime64_s(&local, &t) != 0) {
+    } else if (_gmtime64_s(&fields, &t) != 0) {
         return {};
     }
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(millis));
-    std::string text = buf;
+    std::snprintf(buf, sizeof buf, ".%03d", static_cast<int>(millis));
+    std::string text = DateTimeText(fields, 'T') + buf;
     if (offset == 0) {
         text += texts::kUtcZone;
     } else {

@@ -134,6 +134,26 @@ TEST(SinglePathComponent, RefusesEveryWayOutOfTheParent) {
     for (const auto& c : cases) EXPECT_EQ(IsSinglePathComponent(c.name), c.single) << c.name;
 }
 
+// Characters no Windows file name may hold: such a name passes as a string but
+// fails every folder and file operation under it.
+TEST(SinglePathComponent, RefusesCharactersFileNamesCannotHold) {
+    for (const char* name : {"a<b", "a>b", "a\"b", "a|b", "a?b", "a*b", "Game?", "*", "\x01x", "a\tb", "a\nb",
+                             "a\rb", "x\x1f", "\x1b[31m"})
+        EXPECT_FALSE(IsSinglePathComponent(name)) << name;
+    // Printable neighbours of the refused ones stay allowed.
+    for (const char* name : {"a#b", "a%b", "a&b", "a+b", "a=b", "a[b]", "a{b}", "a'b", "a!b", "a~b", "a\x7f"})
+        EXPECT_TRUE(IsSinglePathComponent(name)) << name;
+}
+
+// Windows trims a trailing dot or space from the last part of a path only, so the
+// folder made for such a name is not the one later paths below it name.
+TEST(SinglePathComponent, RefusesATrailingDotOrSpace) {
+    for (const char* name : {"Game.", "Game ", "Game..", "Game. ", "1001 "})
+        EXPECT_FALSE(IsSinglePathComponent(name)) << '"' << name << '"';
+    for (const char* name : {"Game.x", " Game", "Game Studio", ".Game"})
+        EXPECT_TRUE(IsSinglePathComponent(name)) << '"' << name << '"';
+}
+
 TEST(EnsureFileAt, CreatesParentsAndAnEmptyFile) {
     TempDir dir;
     const std::string path = dir.Join("a\\b\\c.txt");

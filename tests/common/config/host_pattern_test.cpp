@@ -95,5 +95,22 @@ TEST(HostPattern, HugeInputIsRefusedWithoutExhaustingTheStack) {
     EXPECT_FALSE(MatchesHostPattern(huge));
 }
 
+// The application id becomes the first label of the production hosts.
+TEST(HostLabel, OnlyLettersDigitsAndInnerHyphens) {
+    const struct {
+        const char* text;
+        bool label;
+    } cases[] = {
+        {"1001", true},           {"a", true},          {"Game-01", true},      {"x1-y2-z3", true},
+        {"", false},              {"-1001", false},     {"1001-", false},       {"-", false},
+        {"evil.example#", false}, {"a.b", false},       {"1001.", false},       {"a_b", false},
+        {"a b", false},           {"a:80", false},      {"a/b", false},         {"a@b", false},
+        {"a%2e", false},          {"\xc3\xb1", false}, {"a\x01", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsHostLabel(c.text), c.label) << c.text;
+    EXPECT_TRUE(IsHostLabel(std::string(63, '7')));
+    EXPECT_FALSE(IsHostLabel(std::string(64, '7')));
+}
+
 }  // namespace
 }  // namespace tavorn
