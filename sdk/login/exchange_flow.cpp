@@ -33,7 +33,8 @@ void requestSessionTokens(const Report<TokenExchangeResult>& report, std::string
         GetResult<Answer>(
             result,
             [report, &text](Answer answer) {
-                if (!answer.Data) {
+                // An answer with neither token exchanged nothing.
+                if (!answer.Data || (answer.Data->TvxSessionToken.empty() && answer.Data->GameAuthToken.empty())) {
                     report->Fail(NewSdkError(1005).AppendMessage(login_texts::kExchangeMissingData));
                     return;
                 }
