@@ -50,7 +50,7 @@ AddressText queryParam(std::string_view url, std::string_view name);
 AddressText requireQueryParam(std::string_view url, std::string_view name);
 AddressText redirectToken(std::string_view url);
 // The error the page's "error" parameter stands for, or none. Another value than the
-// ban's is the message itself, cut to this many bytes.
+// ban's is the message itself, on one line and cut to this many bytes.
 inline constexpr std::size_t kPageErrorMaxBytes = 256;
 std::optional<SdkError> redirectError(std::string_view url);
 
