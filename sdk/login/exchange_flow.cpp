@@ -7,7 +7,6 @@
 #include "sdk/account/requests/data_envelope.h"
 #include "sdk/account/requests/request.h"
 #include "sdk/account/requests/service_texts.h"
-#include "sdk/common/config/sdk_config.h"
 #include "sdk/login/flow_report.h"
 #include "sdk/login/login_flows.h"
 #include "sdk/store/device_id.h"
@@ -17,10 +16,9 @@ namespace tavorn {
 namespace {
 
 void requestSessionTokens(const Report<TokenExchangeResult>& report, std::string text, std::string deviceId) {
-    const auto config = CurrentConfig();
-    const auto appId = parseAppId(config ? config->AppId : std::string());
+    const auto appId = configuredAppId();
     if (!appId) {
-        report->Fail(NewSdkError(1006).AppendMessage(appId.failure().Text()));
+        report->Fail(FromError(appId.failure()));
         return;
     }
     Request request;
@@ -35,7 +33,8 @@ void requestSessionTokens(const Report<TokenExchangeResult>& report, std::string
         GetResult<Answer>(
             result,
             [report, &text](Answer answer) {
-                if (!answer.Data) {
+                // An answer with neither token exchanged nothing.
+                if (!answer.Data || (answer.Data->TvxSessionToken.empty() && answer.Data->GameAuthToken.empty())) {
                     report->Fail(NewSdkError(1005).AppendMessage(login_texts::kExchangeMissingData));
                     return;
                 }

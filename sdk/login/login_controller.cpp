@@ -103,10 +103,11 @@ void HandleEndOfLogin(const std::shared_ptr<LoginRun>& run, std::int32_t windowI
     const KvStoreHandle store = *opened;
     Callbacks<LastLoginRecord> outcome{
         [run, store, windowId](LastLoginRecord record) {
-            store.closeStore();
             const LoginSuccessInfo info = MakeLoginSuccessInfo(record);
             log::D(log::kLogin, std::string(texts::kLoginSucceeded) + LoginInfoForLog(info));
+            // Set while the store is held: a logout waiting at the open comes after it.
             setRecordAndNotify(std::make_shared<const LastLoginRecord>(std::move(record)));
+            store.closeStore();
             run->Succeed(windowId, info);
         },
         [run, store, windowId](SdkError error) {

@@ -1,5 +1,6 @@
 #include "sdk/login/login_record_store.h"
 
+#include <cstdint>
 #include <exception>
 #include <utility>
 
@@ -43,10 +44,16 @@ void verifyAndStoreLogin(const KvStoreHandle& store, Callbacks<LastLoginRecord> 
                            reportServerError(answer.Error, ReportTo(report));
                            return;
                        }
+                       const std::int64_t now = LoginNow();
                        LastLoginRecord next;
                        next.LoginPlatform = record.LoginPlatform;
-                       next.LastInspectTime = LoginNow();
+                       next.LastInspectTime = now;
                        next.TokenRet = MergeAnswer(record.TokenRet, answer);
+                       // Stored, it would read back as no login at all.
+                       if (!next.TokenRet.IsValidAt(now)) {
+                           report->Fail(NewSdkError(3007).AppendMessage(login_texts::kCheckedTokenInvalid));
+                           return;
+                       }
                        saveLoginRecord(store, next,
                                        Callbacks<bool>{[report, next](bool) { report->Succeed(next); },
                                                        [report](SdkError error) {

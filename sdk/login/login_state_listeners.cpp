@@ -40,7 +40,33 @@ LoginStateListeners& loginStateListeners() {
     return *listeners;
 }
 
+namespace {
+
+std::mutex& BeforeRecordSetLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::function<void()>& BeforeRecordSet() {
+    // Never destroyed: nothing of the library runs at unload.
+    static auto* hook = new std::function<void()>;
+    return *hook;
+}
+
+}  // namespace
+
+void SetBeforeRecordSetForTests(std::function<void()> hook) {
+    std::lock_guard<std::mutex> lock(BeforeRecordSetLock());
+    BeforeRecordSet() = std::move(hook);
+}
+
 void setRecordAndNotify(std::shared_ptr<const LastLoginRecord> record) {
+    std::function<void()> hook;
+    {
+        std::lock_guard<std::mutex> lock(BeforeRecordSetLock());
+        hook = BeforeRecordSet();
+    }
+    if (hook) hook();
     setLastLoginRecord(std::move(record));
     loginStateListeners().Notify(true);
 }

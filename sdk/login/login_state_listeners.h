@@ -37,4 +37,9 @@ LoginStateListeners& loginStateListeners();
 // Makes `record` the current login record, then tells the observers true.
 void setRecordAndNotify(std::shared_ptr<const LastLoginRecord> record);
 
+// Tests only: runs on the flow's thread as setRecordAndNotify starts, so a test can
+// act between a login's store write and its record becoming the current one. An
+// empty function removes it.
+void SetBeforeRecordSetForTests(std::function<void()> hook);
+
 }  // namespace tavorn

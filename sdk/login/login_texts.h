@@ -37,6 +37,8 @@ inline constexpr std::string_view kRedirectRefused = "end-of-login address refus
 inline constexpr std::string_view kCheckFailed = "token check failed: ";
 // + the answer's body, token values masked.
 inline constexpr std::string_view kCheckAnswer = "token check answer: ";
+// Appended to 3007 when the answer leaves the token without an open id or a future expiry.
+inline constexpr std::string_view kCheckedTokenInvalid = "the token check's answer holds no valid token";
 
 // + the error's text.
 inline constexpr std::string_view kEncodeFailed = "cannot encode the login record: ";
@@ -50,7 +52,7 @@ inline constexpr std::string_view kRestoreLoaded = "restoring the stored login";
 inline constexpr std::string_view kRestoreRecent = "stored login checked within the interval; restored without a check";
 inline constexpr std::string_view kRestoreExpiresSoon = "stored login expires within 48 hours; not restored";
 
-// Appended to 1005 when the exchange's answer has no "data".
+// Appended to 1005 when the exchange's answer has no "data", or neither token in it.
 inline constexpr std::string_view kExchangeMissingData = "the session exchange answer has no data";
 
 // + the error's Error() text.

@@ -96,7 +96,8 @@ std::optional<SdkError> redirectError(std::string_view url) {
     const AddressText error = queryParam(url, service::kRedirectErrorParam);
     if (error.Error || error.Value.empty()) return std::nullopt;
     if (error.Value == service::kRedirectUserBanValue) return NewSdkError(3006);
-    return SdkError(3000, error.Value);
+    // The page's own text: kept short and on one line for the host's message and the log.
+    return SdkError(3000, OneLineUtf8(error.Value, kPageErrorMaxBytes));
 }
 
 }  // namespace tavorn

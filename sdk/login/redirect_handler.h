@@ -2,6 +2,7 @@
 // Turning the address that ends a web login into a stored login: the token (or the
 // page's error) is read from the address, checked with the account service, and the
 // new last-login record is stored and reported.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,7 +49,9 @@ AddressText queryParam(std::string_view url, std::string_view name);
 // The parameter's non-empty value, else the page's error, else 1006 naming it.
 AddressText requireQueryParam(std::string_view url, std::string_view name);
 AddressText redirectToken(std::string_view url);
-// The error the page's "error" parameter stands for, or none.
+// The error the page's "error" parameter stands for, or none. Another value than the
+// ban's is the message itself, on one line and cut to this many bytes.
+inline constexpr std::size_t kPageErrorMaxBytes = 256;
 std::optional<SdkError> redirectError(std::string_view url);
 
 }  // namespace tavorn

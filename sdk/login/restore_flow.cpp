@@ -34,10 +34,12 @@ bool CheckedWithin(std::int64_t lastInspect, std::int64_t now, std::int64_t inte
     return elapsed <= interval;
 }
 
+// The record becomes the current one while the store is still held, so a logout
+// waiting at the open comes wholly before or wholly after it.
 void finishRestore(const Report<LoginSuccessInfo>& report, LastLoginRecord record) {
-    report->CloseStore();
     const LoginSuccessInfo info = MakeLoginSuccessInfo(record);
     setRecordAndNotify(std::make_shared<const LastLoginRecord>(std::move(record)));
+    report->CloseStore();
     report->Succeed(info);
 }
 

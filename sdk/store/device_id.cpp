@@ -122,10 +122,9 @@ void sendDeviceRequest(std::string_view path, std::optional<std::string> deviceI
 }
 
 std::optional<std::int64_t> AppIdOrReport(const Callbacks<deviceIdResponse>& callbacks) {
-    auto config = CurrentConfig();
-    auto appId = parseAppId(config ? config->AppId : std::string());
+    auto appId = configuredAppId();
     if (!appId) {
-        Call(callbacks.OnError, NewSdkError(1006).AppendMessage(appId.failure().Text()));
+        Call(callbacks.OnError, FromError(appId.failure()));
         return std::nullopt;
     }
     return *appId;
@@ -167,6 +166,13 @@ Result<std::int64_t> parseAppId(std::string_view text) {
     if (ec != std::errc() || end != signedDigits.data() + signedDigits.size())
         return fail(device_id_texts::kAppIdNotNumber);
     return value;
+}
+
+Result<std::int64_t> configuredAppId() {
+    const auto config = CurrentConfig();
+    auto appId = parseAppId(config ? config->AppId : std::string());
+    if (!appId) return Failure(NewSdkError(1006).AppendMessage(appId.failure().Text()));
+    return appId;
 }
 
 void GetDeviceId(const KvStoreHandle& store, Callbacks<std::string> callbacks) {

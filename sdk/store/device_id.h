@@ -46,5 +46,8 @@ void RefreshDeviceId(const KvStoreHandle& store, Callbacks<bool> callbacks);
 bool refreshDue(std::int64_t nextRefreshTime, std::int64_t nowUnixSeconds);
 // An optional sign and decimal digits within the signed 64-bit range.
 Result<std::int64_t> parseAppId(std::string_view text);
+// The configured application id as a number. Without a configuration, or when the id
+// is no number, the failure carries SDK error 1006 with the reason appended.
+Result<std::int64_t> configuredAppId();
 
 }  // namespace tavorn

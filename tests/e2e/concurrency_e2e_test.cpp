@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,29 +18,33 @@ using ConcurrencyE2e = SdkE2eTest;
 
 TEST_F(ConcurrencyE2e, EachCallGetsOneResultOnItsOwnThreadWhileALoginRuns) {
     const std::string token = LogIn();
-    std::atomic<int> wrongCounts{0};
-    std::thread login([&] {
-        const Delivered d = Keep(sdk_.Login(1));
-        if (d.calls != 1 || d.code != 1) ++wrongCounts;
-    });
+    std::mutex faultsLock;
+    std::vector<std::string> faults;
+    // Logged in before and after the second login ends, so every call succeeds but
+    // the refused platform.
+    auto check = [&](const char* call, const Delivered& d, std::int32_t code) {
+        if (d.calls == 1 && d.code == code) return;
+        std::lock_guard<std::mutex> hold(faultsLock);
+        faults.push_back(std::string(call) + ": " + std::to_string(d.calls) + " calls, code " + std::to_string(d.code) +
+                         " " + d.message.value_or("(null)"));
+    };
+    std::thread login([&] { check("Login(1)", Keep(sdk_.Login(1)), 1); });
     std::vector<std::thread> callers;
     for (int t = 0; t < 8; ++t)
         callers.emplace_back([&, t] {
             for (int i = 0; i < 12; ++i) {
-                Delivered d;
                 switch ((t + i) % 5) {
-                case 0: d = Keep(sdk_.GetLastLoginRecord()); break;
-                case 1: d = Keep(sdk_.RestoreLogin()); break;
-                case 2: d = sdk_.GetUserInfo(); break;
-                case 3: d = Keep(sdk_.ExchangeTVXToken(token.c_str())); break;
-                case 4: d = sdk_.Login(3); break;  // refused at once, beside the real one
+                case 0: check("GetLastLoginRecord", Keep(sdk_.GetLastLoginRecord()), 1); break;
+                case 1: check("RestoreLogin", Keep(sdk_.RestoreLogin()), 1); break;
+                case 2: check("GetUserInfo", sdk_.GetUserInfo(), 1); break;
+                case 3: check("ExchangeTVXToken", Keep(sdk_.ExchangeTVXToken(token.c_str())), 1); break;
+                case 4: check("Login(3)", sdk_.Login(3), 1001); break;  // refused at once, beside the real one
                 }
-                if (d.calls != 1) ++wrongCounts;
             }
         });
     for (auto& c : callers) c.join();
     login.join();
-    EXPECT_EQ(wrongCounts.load(), 0);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " wrong results, the first: " << faults.front();
 }
 
 TEST_F(ConcurrencyE2e, ARunOfLoginsLeavesNoThreadOrHandleBehind) {

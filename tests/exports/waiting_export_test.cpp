@@ -1,8 +1,11 @@
 // The road of the waiting exports: one report reaches the host, on its own thread.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -33,18 +36,41 @@ TEST(RunAndDeliver, CallsTheHostOnceOnItsOwnThreadWithTheFirstReport) {
     EXPECT_EQ(g_token, "first");
 }
 
-TEST(RunAndDeliver, AThrowingStartIsAnInternalErrorAndANullHostFunctionDropsTheResult) {
+TEST(RunAndDeliver, AThrowingStartIsAnInternalError) {
     static int code = 0;
     RunAndDeliver<login_result>(+[](login_result r) { code = r.header.code; },
                                 [](const ResultReporter<login_result>&) { throw std::runtime_error("x"); });
     EXPECT_EQ(code, -1);
+}
 
-    bool ran = false;
-    RunAndDeliver<login_result>(nullptr, [&ran](const ResultReporter<login_result>& report) {
-        ran = true;
-        report.Report(SdkError(1006, "invalid argument"));
-    });
-    EXPECT_TRUE(ran);
+// Without a host function the call still waits for its report, takes it and frees it;
+// nothing else is called, and a later report goes nowhere.
+TEST(RunAndDeliver, ANullHostFunctionDropsTheResult) {
+    g_calls = 0;
+    std::atomic<bool> reported{false};
+    int settled = 0;
+    bool settledAfterTheReport = false;
+    std::optional<ResultReporter<login_result>> kept;
+    std::thread worker;
+    RunAndDeliver<login_result>(
+        nullptr,
+        [&](const ResultReporter<login_result>& report) {
+            kept = report;
+            worker = std::thread([&reported, report] {
+                Sleep(50);  // the call is waiting by now
+                reported = true;
+                report.Report(SdkError(1006, "invalid argument"));
+            });
+        },
+        [&] {
+            ++settled;
+            settledAfterTheReport = reported.load();
+        });
+    worker.join();
+    EXPECT_EQ(settled, 1);
+    EXPECT_TRUE(settledAfterTheReport) << "returned before the operation reported";
+    kept->Report(LoginSuccessInfo{1, 1, 1, "o", "late"});
+    EXPECT_EQ(g_calls, 0);
 }
 
 }  // namespace

@@ -64,6 +64,14 @@ TEST_F(ExchangeTest, ExchangesTheTextWithTheDeviceIdentifier) {
     EXPECT_TRUE(Told().empty());
 }
 
+TEST_F(ExchangeTest, OneTokenInTheAnswerIsAnExchange) {
+    service_.SetBehaviour({{"secret", kSecret}, {"session", {{"tvx_session_token", nullptr}}}});
+    auto got = Exchange("code");
+    ASSERT_TRUE(got.value) << Describe(got.error);
+    EXPECT_EQ(got.value->SessionToken, "");
+    EXPECT_EQ(got.value->GameAuthToken.rfind("ga-", 0), 0u);
+}
+
 TEST_F(ExchangeTest, TheLargestUserNumberArrivesExact) {
     service_.SetBehaviour({{"secret", kSecret},
                            {"session", {{"qmr_uid", std::numeric_limits<std::uint64_t>::max()}}}});
@@ -121,6 +129,12 @@ TEST_F(ExchangeTest, AFailedOrEmptyAnswerIs1005) {
         {{{"path", kExchange}, {"json", {{"code", 0}}}},
          StandardMessage(1005) + ", " + std::string(login_texts::kExchangeMissingData)},
         {{{"path", kExchange}, {"json", {{"data", nullptr}}}},
+         StandardMessage(1005) + ", " + std::string(login_texts::kExchangeMissingData)},
+        // Neither token: nothing was exchanged.
+        {{{"path", kExchange}, {"json", {{"data", nlohmann::json::object()}}}},
+         StandardMessage(1005) + ", " + std::string(login_texts::kExchangeMissingData)},
+        {{{"path", kExchange},
+          {"json", {{"data", {{"tvx_session_token", nullptr}, {"game_auth_token", nullptr}, {"qmr_uid", 7}}}}}},
          StandardMessage(1005) + ", " + std::string(login_texts::kExchangeMissingData)},
         {{{"path", kExchange}, {"status", 401}, {"json", {{"error", "auth_error"}}}}, ""},
         {{{"path", kExchange}, {"body", "{\"data\":{\"tvx_session_token\":\"st-cut"}}, ""},

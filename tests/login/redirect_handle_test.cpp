@@ -160,6 +160,16 @@ TEST_F(RedirectTest, ATokenIsCheckedAndStoredWithTheAnswersFields) {
     EXPECT_EQ(first.value->TokenRet.AccessToken, token);
 }
 
+TEST_F(RedirectTest, ACheckAnswerWithoutAValidTokenIs3007AndStoresNothing) {
+    service_.SetBehaviour({{"secret", kSecret}, {"rules", {{{"path", kCheck}, {"json", nlohmann::json::object()}}}}});
+    auto got = Redirect(EndOfLogin(TokenQuery(service_.IssueToken())));
+    ASSERT_TRUE(got.error) << "logged in with " << (got.value ? got.value->TokenRet.OpenId : "");
+    EXPECT_TRUE(got.storeFree);
+    EXPECT_EQ(got.error->ErrorCode(), 3007);
+    EXPECT_EQ(got.error->Message(), StandardMessage(3007) + ", " + std::string(login_texts::kCheckedTokenInvalid));
+    EXPECT_FALSE(StoredText());
+}
+
 TEST_F(RedirectTest, TheTokenSentIsStoredWhateverTheAnswerCarries) {
     service_.SetBehaviour({{"secret", kSecret},
                            {"accept_any_token", true},

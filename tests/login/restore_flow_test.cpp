@@ -128,6 +128,38 @@ TEST_F(RestoreTest, ACheckThatFailsIsReportedAndKeepsTheStoredRecord) {
     EXPECT_FALSE(getLastLoginRecord().Record);
 }
 
+// An answer that leaves no valid token would be stored as a login that reads back as
+// none: it is refused and the record checked before stays.
+TEST_F(RestoreTest, ACheckAnswerWithoutAValidTokenIs3007AndKeepsTheStoredRecord) {
+    const std::string kCheckedInvalid = StandardMessage(3007) + ", " + std::string(login_texts::kCheckedTokenInvalid);
+    const struct {
+        const char* name;
+        nlohmann::json behaviour;
+    } cases[] = {
+        {"an empty object", {{"rules", {{{"path", kCheck}, {"json", nlohmann::json::object()}}}}}},
+        {"an expiry in the past", {{"token", {{"expiry_time", now_ - 60}}}}},
+        {"no open id", {{"token", {{"open_id", ""}}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store(Record(30 * 24 * kHour, 2 * kHour));
+        const std::string before = *StoredText();
+        nlohmann::json behaviour = c.behaviour;
+        behaviour["secret"] = kSecret;
+        service_.SetBehaviour(behaviour);
+        service_.Reset();
+        auto got = Restore();
+        ASSERT_TRUE(got.error) << "restored " << (got.value ? got.value->OpenId : "");
+        EXPECT_TRUE(got.storeFree);
+        EXPECT_EQ(service_.Count(kCheck), 1);
+        EXPECT_EQ(got.error->ErrorCode(), 3007);
+        EXPECT_EQ(got.error->Message(), kCheckedInvalid);
+        EXPECT_EQ(*StoredText(), before);
+        EXPECT_FALSE(getLastLoginRecord().Record);
+    }
+    EXPECT_TRUE(Told().empty());
+}
+
 TEST_F(RestoreTest, AFailingDeviceRefreshStillRestores) {
     {
         KvStoreHandle store = Open();

@@ -46,4 +46,19 @@ std::string WellFormedUtf8(std::string_view text) {
     return out;
 }
 
+std::string OneLineUtf8(std::string_view text, std::size_t maxBytes) {
+    constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned code = 0;
+        const std::size_t len = Utf8SequenceLength(text, i, &code);
+        const bool control = len != 0 && (code < 0x20 || (code >= 0x7F && code <= 0x9F));
+        const std::string_view piece = (len == 0 || control) ? kReplacement : text.substr(i, len);
+        if (out.size() + piece.size() > maxBytes) break;
+        out.append(piece);
+        i += len == 0 ? 1 : len;
+    }
+    return out;
+}
+
 }  // namespace tavorn

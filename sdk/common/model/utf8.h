@@ -14,4 +14,9 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t i, unsigned* c
 // The text with each byte that starts no well-formed sequence replaced by U+FFFD.
 std::string WellFormedUtf8(std::string_view text);
 
+// At most `maxBytes` of well-formed text on one line: each control character (C0, DEL,
+// C1) and each byte that starts no well-formed sequence becomes U+FFFD, and the text
+// is cut between characters.
+std::string OneLineUtf8(std::string_view text, std::size_t maxBytes);
+
 }  // namespace tavorn
