@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <map>
@@ -173,7 +174,9 @@ struct Core {
     int slot;
     std::uint64_t sequence;
 
-    Status Commit(State state) {
+    // `removes`: the state drops a key the committed one has, so once the new state is
+    // on disk every older copy is overwritten too.
+    Status Commit(State state, bool removes) {
         const std::string payload = layout::EncodeState(state);
         const auto g = layout::GenerationFor(payload.size());
         if (!g) return Failure(std::make_error_code(std::errc::file_too_large), texts::kTooLarge);
@@ -182,8 +185,10 @@ struct Core {
         if (write_failed) return Failure(texts::kEarlierWriteFailed);
         // Never the current slot: it stays whole until the new one is on disk.
         const int k = (*g == generation) ? 1 - slot : 0;
-        Status s = file.WriteAt(layout::SlotOffset(*g, k), layout::EncodeSlot(*g, k, sequence + 1, payload));
+        const std::string bytes = layout::EncodeSlot(*g, k, sequence + 1, payload);
+        Status s = file.WriteAt(layout::SlotOffset(*g, k), bytes);
         if (s) s = file.Flush();
+        if (s && removes) s = ZeroAllSlotsBut(layout::SlotOffset(*g, k), bytes.size());
         if (!s) {
             write_failed = true;
             return s;
@@ -193,6 +198,29 @@ struct Core {
         slot = k;
         ++sequence;
         return {};
+    }
+
+    // Zeros every slot area of the file except the kept slot's own bytes: the other
+    // slots and the kept slot's tail may hold older states. Each reopen still finds the
+    // kept slot, which is already durable. The file is as large as the largest state it
+    // ever held needs, a few pages for this library's records.
+    Status ZeroAllSlotsBut(std::uint64_t keep_at, std::uint64_t keep_size) {
+        auto size = file.Size();
+        if (!size) return size.failure();
+        static const std::string& zeros = *new std::string(std::size_t{64} << 10, '\0');
+        for (int g = 0; g <= layout::kMaxGeneration && layout::SlotOffset(g, 0) < *size; ++g) {
+            for (int k = 0; k < 2; ++k) {
+                std::uint64_t at = layout::SlotOffset(g, k);
+                const std::uint64_t end = std::min(at + layout::SlotCapacity(g), *size);
+                if (at == keep_at) at += keep_size;
+                while (at < end) {
+                    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(end - at, zeros.size()));
+                    if (Status s = file.WriteAt(at, std::string_view(zeros).substr(0, n)); !s) return s;
+                    at += n;
+                }
+            }
+        }
+        return file.Flush();
     }
 
     void ReleaseWriter() {
@@ -232,6 +260,7 @@ public:
     bool Writable() const override { return writable_; }
     bool Ended() const { return ended_; }
     void MarkDirty() { dirty_ = true; }
+    void MarkRemoved() { dirty_ = removed_ = true; }
 
     Bucket* GetBucket(std::string_view name) override {
         if (ended_) return nullptr;
@@ -256,7 +285,7 @@ public:
         if (ended_) return Failure(texts::kEnded);
         ended_ = true;
         if (!writable_) return {};
-        Status s = dirty_ ? core_->Commit(std::move(working_)) : Status{};
+        Status s = dirty_ ? core_->Commit(std::move(working_), removed_) : Status{};
         core_->ReleaseWriter();
         return s;
     }
@@ -278,6 +307,7 @@ private:
     bool writable_;
     bool ended_ = false;
     bool dirty_ = false;
+    bool removed_ = false;
     std::shared_ptr<const State> snapshot_;
     State working_;
     std::map<std::string, std::unique_ptr<BucketView>, std::less<>> views_;
@@ -312,7 +342,7 @@ Status BucketView::Delete(std::string_view key) {
     auto it = write_->find(key);
     if (it == write_->end()) return {};
     write_->erase(it);
-    txn_->MarkDirty();
+    txn_->MarkRemoved();
     return {};
 }
 
