@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -109,6 +110,18 @@ void RemoveStaleNewFiles(const std::string& path) {
     } while (FindNextFileW(find.get(), &found));
 }
 
+// Temporary files come only from a creation that was killed, so they are looked for
+// when this process creates the file and at its first open of a file that was there;
+// later opens skip the folder listing.
+bool FirstOpenOfExisting(const std::string& path) {
+    static std::mutex& mu = *new std::mutex();
+    static std::set<std::string>& seen = *new std::set<std::string>();
+    std::lock_guard<std::mutex> lock(mu);
+    return seen.insert(path).second;
+}
+
+constexpr std::uint64_t kReadWholeUpTo = std::uint64_t{1} << 20;
+
 Result<Loaded> Load(io::File& file, const std::string& path) {
     auto size = file.Size();
     if (!size) return size.failure();
@@ -119,7 +132,19 @@ Result<Loaded> Load(io::File& file, const std::string& path) {
         return Loaded{State{}, 0, 0, 1};
     }
     if (*size < layout::kFileHeaderSize) return Damaged(path);
-    auto header = file.ReadAt(0, layout::kFileHeaderSize);
+    // A file of the size this library keeps is read in one call; a larger one piece by
+    // piece. Every read below lies inside the file.
+    std::string whole;
+    if (*size <= kReadWholeUpTo) {
+        auto all = file.ReadAt(0, static_cast<std::size_t>(*size));
+        if (!all) return all.failure();
+        whole = std::move(*all);
+    }
+    auto read = [&](std::uint64_t at, std::size_t n) -> Result<std::string> {
+        if (whole.empty()) return file.ReadAt(at, n);
+        return whole.substr(static_cast<std::size_t>(at), n);
+    };
+    auto header = read(0, layout::kFileHeaderSize);
     if (!header) return header.failure();
     if (!layout::FileHeaderValid(*header)) return Damaged(path);
 
@@ -130,12 +155,12 @@ Result<Loaded> Load(io::File& file, const std::string& path) {
         for (int k = 0; k < 2; ++k) {
             const std::uint64_t at = layout::SlotOffset(g, k);
             if (at + layout::kSlotHeaderSize > *size) continue;
-            auto head_bytes = file.ReadAt(at, layout::kSlotHeaderSize);
+            auto head_bytes = read(at, layout::kSlotHeaderSize);
             if (!head_bytes) return head_bytes.failure();
             auto head = layout::DecodeSlotHeader(*head_bytes, g, k);
             if (!head || at + layout::kSlotHeaderSize + head->payload_size > *size) continue;
             if (best && head->sequence < best->sequence) continue;
-            auto payload = file.ReadAt(at + layout::kSlotHeaderSize, head->payload_size);
+            auto payload = read(at + layout::kSlotHeaderSize, head->payload_size);
             if (!payload) return payload.failure();
             if (layout::Crc32c(*payload) != head->payload_crc) continue;
             auto state = layout::DecodeState(*payload);
@@ -398,6 +423,7 @@ private:
 
 Result<std::unique_ptr<Store>> Open(const std::string& path) {
     // Bounded: the file may vanish between creating and opening it only so often.
+    bool created = false;
     for (int attempt = 0; attempt < 3; ++attempt) {
         auto file = io::File::OpenExclusive(path);
         if (!file) {
@@ -405,11 +431,12 @@ Result<std::unique_ptr<Store>> Open(const std::string& path) {
                 return file.failure();
             Status made = CreateFresh(path);
             if (!made) return made.failure();
+            created = true;
             continue;
         }
         auto loaded = Load(*file, path);
         if (!loaded) return loaded.failure();
-        RemoveStaleNewFiles(path);
+        if (created || FirstOpenOfExisting(path)) RemoveStaleNewFiles(path);
         return std::unique_ptr<Store>(new StoreImpl(std::make_shared<Core>(std::move(*file), std::move(*loaded))));
     }
     return Failure::FromWin32(ERROR_FILE_NOT_FOUND, std::string(texts::kOpen) + " " + path);
