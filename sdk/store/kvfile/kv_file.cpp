@@ -200,7 +200,7 @@ struct Core {
     std::uint64_t sequence;
 
     // `removes`: the state drops a key the committed one has, so once the new state is
-    // on disk every older copy is overwritten too.
+    // on disk every older state is overwritten too (ReplaceOlderStates).
     Status Commit(State state, bool removes) {
         const std::string payload = layout::EncodeState(state);
         const auto g = layout::GenerationFor(payload.size());
@@ -213,31 +213,38 @@ struct Core {
         const std::string bytes = layout::EncodeSlot(*g, k, sequence + 1, payload);
         Status s = file.WriteAt(layout::SlotOffset(*g, k), bytes);
         if (s) s = file.Flush();
-        if (s && removes) s = ZeroAllSlotsBut(layout::SlotOffset(*g, k), bytes.size());
+        if (s && removes) s = ReplaceOlderStates(*g, k, bytes.size(), payload);
         if (!s) {
             write_failed = true;
             return s;
         }
         committed = std::make_shared<const State>(std::move(state));
         generation = *g;
-        slot = k;
-        ++sequence;
+        // The copy is the newest slot now.
+        slot = removes ? 1 - k : k;
+        sequence += removes ? 2 : 1;
         return {};
     }
 
-    // Zeros every slot area of the file except the kept slot's own bytes: the other
-    // slots and the kept slot's tail may hold older states. Each reopen still finds the
-    // kept slot, which is already durable. The file is as large as the largest state it
-    // ever held needs, a few pages for this library's records.
-    Status ZeroAllSlotsBut(std::uint64_t keep_at, std::uint64_t keep_size) {
+    // With the new state durable in slot k of generation g: a second copy of it, under
+    // the next sequence number, replaces the older state in the generation's other
+    // slot (so a damaged byte still has a copy to fall back on), and every other byte
+    // of the slot areas is zeroed. Neither write touches slot k's bytes, so each reopen
+    // still finds the new state. The file is as large as the largest state it ever held
+    // needs, a few pages for this library's records.
+    Status ReplaceOlderStates(int g, int k, std::size_t used, std::string_view payload) {
+        std::string copy = layout::EncodeSlot(g, 1 - k, sequence + 2, payload);
+        copy.resize(static_cast<std::size_t>(layout::SlotCapacity(g)), '\0');  // the older state's tail too
+        if (Status s = file.WriteAt(layout::SlotOffset(g, 1 - k), copy); !s) return s;
         auto size = file.Size();
         if (!size) return size.failure();
         static const std::string& zeros = *new std::string(std::size_t{64} << 10, '\0');
-        for (int g = 0; g <= layout::kMaxGeneration && layout::SlotOffset(g, 0) < *size; ++g) {
-            for (int k = 0; k < 2; ++k) {
-                std::uint64_t at = layout::SlotOffset(g, k);
-                const std::uint64_t end = std::min(at + layout::SlotCapacity(g), *size);
-                if (at == keep_at) at += keep_size;
+        for (int gen = 0; gen <= layout::kMaxGeneration && layout::SlotOffset(gen, 0) < *size; ++gen) {
+            for (int other = 0; other < 2; ++other) {
+                if (gen == g && other != k) continue;  // the copy, written whole
+                std::uint64_t at = layout::SlotOffset(gen, other);
+                const std::uint64_t end = std::min(at + layout::SlotCapacity(gen), *size);
+                if (gen == g) at += used;  // slot k's own bytes stay
                 while (at < end) {
                     const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(end - at, zeros.size()));
                     if (Status s = file.WriteAt(at, std::string_view(zeros).substr(0, n)); !s) return s;

@@ -64,8 +64,21 @@ TEST(KvFileRemovalTest, RemovingAKeyOverwritesEveryOlderCopyOfItsValue) {
         for (const auto& value : c.values)
             EXPECT_EQ(after.find(TailOf(value)), std::string::npos) << "a copy of the " << value.size()
                                                                     << "-byte value is left";
-        auto reopened = MustOpen(path);
-        EXPECT_EQ(*ReadContent(*reopened, kUniverse), kept);
+        {
+            auto reopened = MustOpen(path);
+            EXPECT_EQ(*ReadContent(*reopened, kUniverse), kept);
+        }
+        // Both slots of the small state's area hold it, so a damaged byte in either
+        // still opens with it.
+        for (std::size_t at : {4096 + 50, 8192 + 50}) {
+            SCOPED_TRACE("damaged byte " + std::to_string(at));
+            std::string damaged = after;
+            damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
+            tavorn::testing::WriteFile(path, damaged);
+            auto reopened = MustOpen(path);
+            ASSERT_TRUE(reopened);
+            EXPECT_EQ(*ReadContent(*reopened, kUniverse), kept);
+        }
     }
 }
 
