@@ -33,11 +33,6 @@ constexpr int kRounds = 200;
 constexpr int kMixedCalls = 10000;
 const std::string kSecret = "bench-secret";
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 int g_code = 0;
 void OnLogin(login_result r) { g_code = r.header.code; }
 void OnExchange(exchange_result r) { g_code = r.header.code; }
@@ -147,6 +142,7 @@ void Run() {
             return;
         }
     }
+    using tavorn::bench::Median;
     const double l = Median(last_us), r = Median(restore_us), f = Median(floor_us);
     std::printf("GetLastLoginRecord: median %.1f us; RestoreLogin within the interval: median %.1f us; "
                 "floor (open, read, unprotect, parse): median %.1f us; ratios %.2fx and %.2fx (target <= 2x)\n",

@@ -1,5 +1,6 @@
-// The key/value file on its own: open + one read + close, and durable commits per
-// second, with a store the size the library keeps (two protected records).
+// The key/value file on its own: open + one read + close beside its floor (open the
+// file, read its bytes, close), and durable commits per second, with a store the
+// size the library keeps (two protected records).
 #include <windows.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "bench/bench.h"
+#include "bench/file_floor.h"
 #include "sdk/common/model/wide_text.h"
 #include "sdk/store/kvfile/kv_file.h"
 
@@ -38,9 +40,9 @@ void Run() {
         }
     }
 
-    std::vector<double> us;
+    std::vector<double> us, floor_us;
     for (int i = 0; i < 200; ++i) {
-        const auto start = std::chrono::steady_clock::now();
+        auto start = std::chrono::steady_clock::now();
         auto store = tavorn::kv::Open(path);
         tavorn::Status s = tavorn::kv::View(**store, [](tavorn::kv::Transaction& tx) -> tavorn::Status {
             auto v = tx.GetBucket("bench")->Get("login");
@@ -49,10 +51,20 @@ void Run() {
         (void)(*store)->Close();
         us.push_back(tavorn::bench::SecondsSince(start) * 1e6);
         if (!s) return;
+
+        start = std::chrono::steady_clock::now();
+        std::string bytes;
+        const bool read = tavorn::bench::ReadWholeFile(tavorn::Widen(path), bytes);
+        floor_us.push_back(tavorn::bench::SecondsSince(start) * 1e6);
+        if (!read) {
+            std::printf("floor failed\n");
+            return;
+        }
     }
-    std::sort(us.begin(), us.end());
-    std::printf("open + read + close: median %.1f us, worst %.1f us over %zu rounds\n", us[us.size() / 2], us.back(),
-                us.size());
+    const double median = tavorn::bench::Median(us), floor = tavorn::bench::Median(floor_us);
+    std::printf("open + read + close: median %.1f us, worst %.1f us over %zu rounds; floor (open, read the file, "
+                "close): median %.1f us; ratio %.2fx (target <= 2.5x)\n",
+                median, *std::max_element(us.begin(), us.end()), us.size(), floor, median / floor);
 
     auto store = tavorn::kv::Open(path);
     constexpr int kCommits = 300;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench.h"
+#include "bench/file_floor.h"
 #include "sdk/common/config/sdk_config.h"
 #include "sdk/common/model/wide_text.h"
 #include "sdk/store/dpapi_protector.h"
@@ -25,11 +26,6 @@ namespace {
 constexpr int kRounds = 200;
 constexpr int kCommits = 200;
 const std::string kSecret = "bench-secret";
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // The worker may still be inside set_value when the waiter returns, so it shares the
 // promise instead of reaching into this frame.
@@ -47,20 +43,6 @@ tavorn::Status GetWait(const tavorn::KvStore& store, const std::string& key, std
     auto got = f.get();
     out = std::move(got.first);
     return got.second;
-}
-
-// Open, read every byte, close: what any read of the file costs.
-bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    LARGE_INTEGER size{};
-    GetFileSizeEx(h, &size);
-    bytes.resize(static_cast<size_t>(size.QuadPart));
-    DWORD read = 0;
-    BOOL ok = ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    CloseHandle(h);
-    return ok && read == bytes.size();
 }
 
 bool Unprotect(const std::string& sealed) {
@@ -113,14 +95,14 @@ void Run() {
 
         start = std::chrono::steady_clock::now();
         std::string bytes;
-        bool ok = ReadWholeFile(file, bytes) && Unprotect(*sealed);
+        bool ok = tavorn::bench::ReadWholeFile(file, bytes) && Unprotect(*sealed);
         floor_us.push_back(tavorn::bench::SecondsSince(start) * 1e6);
         if (!ok) {
             std::printf("floor failed\n");
             return;
         }
     }
-    const double s = Median(store_us), f = Median(floor_us);
+    const double s = tavorn::bench::Median(store_us), f = tavorn::bench::Median(floor_us);
     std::printf("open + GetString + close: median %.1f us; floor (open, read, unprotect): median %.1f us; "
                 "ratio %.2fx (target <= 2x)\n",
                 s, f, s / f);

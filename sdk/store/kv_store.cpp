@@ -1,5 +1,8 @@
 #include "sdk/store/kv_store.h"
 
+#include <windows.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <exception>
@@ -9,6 +12,7 @@
 #include "sdk/account/requests/hmac_sha256.h"
 #include "sdk/common/config/data_dir.h"
 #include "sdk/common/config/sdk_config.h"
+#include "sdk/common/errors/sdk_error.h"
 #include "sdk/common/model/worker_thread.h"
 #include "sdk/store/dpapi_protector.h"
 #include "sdk/store/kvfile/kv_file.h"
@@ -26,6 +30,12 @@ Failure ClosedStore() { return Text(store_texts::kClosedStoreError); }
 
 Failure MissingBucket() {
     return Failure(std::string(store_texts::kMissingBucketError) + ": " + std::string(store_texts::kBucket));
+}
+
+// Carries 3000 itself, so every flow reports it whichever way it converts the failure.
+Failure StayedLocked() {
+    const std::string text = std::string(store_texts::kOpenError) + ": " + std::string(store_texts::kStayedLockedError);
+    return Failure(text, NewSdkError(3000).AppendMessage(text));
 }
 
 std::string CurrentSecret() {
@@ -210,15 +220,30 @@ Status KvStore::closeStore() const {
     return db->Close();
 }
 
+std::chrono::milliseconds StoreLockWaitLimit() {
+    wchar_t text[16];
+    const DWORD n = GetEnvironmentVariableW(store_texts::kLockWaitVariable, text, 16);
+    if (n == 0 || n > 9) return kStoreLockWaitLimit;
+    std::int64_t ms = 0;
+    for (DWORD i = 0; i < n; ++i) {
+        if (text[i] < L'0' || text[i] > L'9') return kStoreLockWaitLimit;
+        ms = ms * 10 + (text[i] - L'0');
+    }
+    // Only ever shorter: the setting cannot make an open wait longer.
+    return std::min(std::chrono::milliseconds(ms), kStoreLockWaitLimit);
+}
+
 Result<KvStore> NewKvStore(const std::string& fileName) {
     auto folder = DataDir(store_texts::kFolder);
     if (!folder) return Failure::Wrap(std::string(store_texts::kFolderError), folder.failure());
     const std::string path = *folder + "\\" + fileName;
 
-    // The file's lock is taken without a time-out: while another handle holds it, in
-    // this process or another, try again every 50 ms.
+    // While another handle holds the file's lock, in this process or another, try
+    // again every 50 ms, up to the wait limit.
     auto opened = kv::Open(path);
+    const auto deadline = std::chrono::steady_clock::now() + StoreLockWaitLimit();
     while (!opened && kv::IsLocked(opened.failure())) {
+        if (std::chrono::steady_clock::now() >= deadline) return StayedLocked();
         std::this_thread::sleep_for(kLockRetryInterval);
         opened = kv::Open(path);
     }

@@ -3,11 +3,13 @@
 // data folder, application and environment. Keys are kept only as keyed hashes of
 // their names and values only as data-protection blobs. Every operation runs on a
 // worker thread of its own and reports through its `done`, exactly once.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "sdk/account/transport/http_timings.h"
 #include "sdk/common/errors/failure.h"
 
 namespace tavorn {
@@ -54,9 +56,18 @@ struct KvStoreHandle : KvStore {
 // The file name for the configured environment.
 std::string storeFileName();
 
+// The longest legitimate hold of the store is a restore's: it keeps the store across
+// the device refresh and the token check, each a request bounded by its deadline. An
+// open waits for another holder that long and a minute more (the machine facts and the
+// store work around the requests), then fails with 3000.
+inline constexpr std::chrono::milliseconds kStoreLockWaitLimit =
+    2 * HttpTimings{}.asyncDeadline + std::chrono::minutes(1);
+// kStoreLockWaitLimit, or the shorter limit the lock-wait variable names.
+std::chrono::milliseconds StoreLockWaitLimit();
+
 // Opens the store file of the current environment. Every open goes through
-// NewKvStore, which waits (50 ms between tries, without limit) while another handle
-// holds the file's lock.
+// NewKvStore, which waits (50 ms between tries, at most StoreLockWaitLimit) while
+// another handle holds the file's lock.
 Result<KvStoreHandle> openKvStore();
 Result<KvStoreHandle> newKvStoreHandle(const std::string& fileName, int storeType);
 // Opens `fileName` in the data folder's store folder.

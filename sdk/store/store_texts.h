@@ -12,6 +12,10 @@ inline constexpr std::string_view kFileProduction = "kv.db";
 inline constexpr std::string_view kFileTest = "test.kv.db";
 inline constexpr std::string_view kFileDevelopment = "dev.kv.db";
 
+// Environment variable with a shorter wait limit for the store's lock, in
+// milliseconds; tests of the whole DLL set it so a held file fails them quickly.
+inline constexpr wchar_t kLockWaitVariable[] = L"TAVORN_STORE_LOCK_WAIT_MS";
+
 // The one bucket every entry lives in; the same for every operation.
 inline constexpr std::string_view kBucket = "tavorn_store";
 
@@ -19,6 +23,8 @@ inline constexpr std::string_view kBucket = "tavorn_store";
 // cause's text follows after ": ".
 inline constexpr std::string_view kFolderError = "store folder unavailable";
 inline constexpr std::string_view kOpenError = "cannot open the store file";
+// After kOpenError when another holder kept the file past the wait limit.
+inline constexpr std::string_view kStayedLockedError = "the store file stayed locked by another holder";
 inline constexpr std::string_view kClosedStoreError = "store is closed: no open database";
 inline constexpr std::string_view kEmptyKeyError = "store key name is empty";
 inline constexpr std::string_view kKeyHashError = "cannot hash the store key name";

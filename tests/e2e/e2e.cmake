@@ -5,6 +5,8 @@ set(e2e_log_dir ${CMAKE_BINARY_DIR}/e2e-logs)
 if(TARGET test_e2e)
   target_compile_definitions(test_e2e PRIVATE TAVORN_E2E_LOG_DIR="${e2e_log_dir}")
   target_link_libraries(test_e2e PRIVATE tavorn_webview_test_support)
+  # The store tests read the DLL's file with the store's own reader.
+  target_link_libraries(test_e2e PRIVATE tavorn_store)
   # The host header as a C host compiles it.
   target_sources(test_e2e PRIVATE ${CMAKE_CURRENT_LIST_DIR}/header_in_c.c)
   if(TARGET standin_webview2_loader)

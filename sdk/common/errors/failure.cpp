@@ -8,6 +8,9 @@ namespace tavorn {
 
 Failure::Failure(const SdkError& sdk) : text_(sdk.Error()), sdk_(std::make_shared<SdkError>(sdk)) {}
 
+Failure::Failure(std::string text, const SdkError& sdk)
+    : text_(std::move(text)), sdk_(std::make_shared<SdkError>(sdk)) {}
+
 Failure Failure::Wrap(std::string context, Failure cause) {
     Failure f(context + ": " + cause.text_);
     f.cause_ = std::make_shared<Failure>(std::move(cause));

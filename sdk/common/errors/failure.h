@@ -18,6 +18,8 @@ public:
     Failure(std::error_code code, std::string text) : text_(std::move(text)), code_(code) {}
     // An SdkError travelling through a chain keeps its code and message.
     Failure(const SdkError& sdk);  // NOLINT(google-explicit-constructor)
+    // A failure with a text of its own that reaches the caller as `sdk`.
+    Failure(std::string text, const SdkError& sdk);
 
     // A failure of `context` caused by `cause`; its text reads "context: cause".
     static Failure Wrap(std::string context, Failure cause);

@@ -5,10 +5,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -108,6 +110,18 @@ void RemoveStaleNewFiles(const std::string& path) {
     } while (FindNextFileW(find.get(), &found));
 }
 
+// Temporary files come only from a creation that was killed, so they are looked for
+// when this process creates the file and at its first open of a file that was there;
+// later opens skip the folder listing.
+bool FirstOpenOfExisting(const std::string& path) {
+    static std::mutex& mu = *new std::mutex();
+    static std::set<std::string>& seen = *new std::set<std::string>();
+    std::lock_guard<std::mutex> lock(mu);
+    return seen.insert(path).second;
+}
+
+constexpr std::uint64_t kReadWholeUpTo = std::uint64_t{1} << 20;
+
 Result<Loaded> Load(io::File& file, const std::string& path) {
     auto size = file.Size();
     if (!size) return size.failure();
@@ -118,7 +132,19 @@ Result<Loaded> Load(io::File& file, const std::string& path) {
         return Loaded{State{}, 0, 0, 1};
     }
     if (*size < layout::kFileHeaderSize) return Damaged(path);
-    auto header = file.ReadAt(0, layout::kFileHeaderSize);
+    // A file of the size this library keeps is read in one call; a larger one piece by
+    // piece. Every read below lies inside the file.
+    std::string whole;
+    if (*size <= kReadWholeUpTo) {
+        auto all = file.ReadAt(0, static_cast<std::size_t>(*size));
+        if (!all) return all.failure();
+        whole = std::move(*all);
+    }
+    auto read = [&](std::uint64_t at, std::size_t n) -> Result<std::string> {
+        if (whole.empty()) return file.ReadAt(at, n);
+        return whole.substr(static_cast<std::size_t>(at), n);
+    };
+    auto header = read(0, layout::kFileHeaderSize);
     if (!header) return header.failure();
     if (!layout::FileHeaderValid(*header)) return Damaged(path);
 
@@ -129,12 +155,12 @@ Result<Loaded> Load(io::File& file, const std::string& path) {
         for (int k = 0; k < 2; ++k) {
             const std::uint64_t at = layout::SlotOffset(g, k);
             if (at + layout::kSlotHeaderSize > *size) continue;
-            auto head_bytes = file.ReadAt(at, layout::kSlotHeaderSize);
+            auto head_bytes = read(at, layout::kSlotHeaderSize);
             if (!head_bytes) return head_bytes.failure();
             auto head = layout::DecodeSlotHeader(*head_bytes, g, k);
             if (!head || at + layout::kSlotHeaderSize + head->payload_size > *size) continue;
             if (best && head->sequence < best->sequence) continue;
-            auto payload = file.ReadAt(at + layout::kSlotHeaderSize, head->payload_size);
+            auto payload = read(at + layout::kSlotHeaderSize, head->payload_size);
             if (!payload) return payload.failure();
             if (layout::Crc32c(*payload) != head->payload_crc) continue;
             auto state = layout::DecodeState(*payload);
@@ -173,7 +199,9 @@ struct Core {
     int slot;
     std::uint64_t sequence;
 
-    Status Commit(State state) {
+    // `removes`: the state drops a key the committed one has, so once the new state is
+    // on disk every older state is overwritten too (ReplaceOlderStates).
+    Status Commit(State state, bool removes) {
         const std::string payload = layout::EncodeState(state);
         const auto g = layout::GenerationFor(payload.size());
         if (!g) return Failure(std::make_error_code(std::errc::file_too_large), texts::kTooLarge);
@@ -182,17 +210,49 @@ struct Core {
         if (write_failed) return Failure(texts::kEarlierWriteFailed);
         // Never the current slot: it stays whole until the new one is on disk.
         const int k = (*g == generation) ? 1 - slot : 0;
-        Status s = file.WriteAt(layout::SlotOffset(*g, k), layout::EncodeSlot(*g, k, sequence + 1, payload));
+        const std::string bytes = layout::EncodeSlot(*g, k, sequence + 1, payload);
+        Status s = file.WriteAt(layout::SlotOffset(*g, k), bytes);
         if (s) s = file.Flush();
+        if (s && removes) s = ReplaceOlderStates(*g, k, bytes.size(), payload);
         if (!s) {
             write_failed = true;
             return s;
         }
         committed = std::make_shared<const State>(std::move(state));
         generation = *g;
-        slot = k;
-        ++sequence;
+        // The copy is the newest slot now.
+        slot = removes ? 1 - k : k;
+        sequence += removes ? 2 : 1;
         return {};
+    }
+
+    // With the new state durable in slot k of generation g: a second copy of it, under
+    // the next sequence number, replaces the older state in the generation's other
+    // slot (so a damaged byte still has a copy to fall back on), and every other byte
+    // of the slot areas is zeroed. Neither write touches slot k's bytes, so each reopen
+    // still finds the new state. The file is as large as the largest state it ever held
+    // needs, a few pages for this library's records.
+    Status ReplaceOlderStates(int g, int k, std::size_t used, std::string_view payload) {
+        std::string copy = layout::EncodeSlot(g, 1 - k, sequence + 2, payload);
+        copy.resize(static_cast<std::size_t>(layout::SlotCapacity(g)), '\0');  // the older state's tail too
+        if (Status s = file.WriteAt(layout::SlotOffset(g, 1 - k), copy); !s) return s;
+        auto size = file.Size();
+        if (!size) return size.failure();
+        static const std::string& zeros = *new std::string(std::size_t{64} << 10, '\0');
+        for (int gen = 0; gen <= layout::kMaxGeneration && layout::SlotOffset(gen, 0) < *size; ++gen) {
+            for (int other = 0; other < 2; ++other) {
+                if (gen == g && other != k) continue;  // the copy, written whole
+                std::uint64_t at = layout::SlotOffset(gen, other);
+                const std::uint64_t end = std::min(at + layout::SlotCapacity(gen), *size);
+                if (gen == g) at += used;  // slot k's own bytes stay
+                while (at < end) {
+                    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(end - at, zeros.size()));
+                    if (Status s = file.WriteAt(at, std::string_view(zeros).substr(0, n)); !s) return s;
+                    at += n;
+                }
+            }
+        }
+        return file.Flush();
     }
 
     void ReleaseWriter() {
@@ -232,6 +292,7 @@ public:
     bool Writable() const override { return writable_; }
     bool Ended() const { return ended_; }
     void MarkDirty() { dirty_ = true; }
+    void MarkRemoved() { dirty_ = removed_ = true; }
 
     Bucket* GetBucket(std::string_view name) override {
         if (ended_) return nullptr;
@@ -256,7 +317,7 @@ public:
         if (ended_) return Failure(texts::kEnded);
         ended_ = true;
         if (!writable_) return {};
-        Status s = dirty_ ? core_->Commit(std::move(working_)) : Status{};
+        Status s = dirty_ ? core_->Commit(std::move(working_), removed_) : Status{};
         core_->ReleaseWriter();
         return s;
     }
@@ -278,6 +339,7 @@ private:
     bool writable_;
     bool ended_ = false;
     bool dirty_ = false;
+    bool removed_ = false;
     std::shared_ptr<const State> snapshot_;
     State working_;
     std::map<std::string, std::unique_ptr<BucketView>, std::less<>> views_;
@@ -312,7 +374,7 @@ Status BucketView::Delete(std::string_view key) {
     auto it = write_->find(key);
     if (it == write_->end()) return {};
     write_->erase(it);
-    txn_->MarkDirty();
+    txn_->MarkRemoved();
     return {};
 }
 
@@ -368,6 +430,7 @@ private:
 
 Result<std::unique_ptr<Store>> Open(const std::string& path) {
     // Bounded: the file may vanish between creating and opening it only so often.
+    bool created = false;
     for (int attempt = 0; attempt < 3; ++attempt) {
         auto file = io::File::OpenExclusive(path);
         if (!file) {
@@ -375,11 +438,12 @@ Result<std::unique_ptr<Store>> Open(const std::string& path) {
                 return file.failure();
             Status made = CreateFresh(path);
             if (!made) return made.failure();
+            created = true;
             continue;
         }
         auto loaded = Load(*file, path);
         if (!loaded) return loaded.failure();
-        RemoveStaleNewFiles(path);
+        if (created || FirstOpenOfExisting(path)) RemoveStaleNewFiles(path);
         return std::unique_ptr<Store>(new StoreImpl(std::make_shared<Core>(std::move(*file), std::move(*loaded))));
     }
     return Failure::FromWin32(ERROR_FILE_NOT_FOUND, std::string(texts::kOpen) + " " + path);

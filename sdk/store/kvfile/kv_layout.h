@@ -32,7 +32,10 @@
 // next sequence number, into a slot other than the current one: the other slot of
 // the generation that fits it. The current slot is never written, so a commit cut
 // short at any byte leaves the old state readable, and the file only grows when
-// the state outgrows every generation used so far.
+// the state outgrows every generation used so far. A commit that removes a key then,
+// with the new slot durable, writes a second copy of the new state (next sequence
+// number) over the other slot of its generation and zeroes every other byte of the
+// slot areas, so no older copy of a removed value stays in the file.
 #include <cstddef>
 #include <cstdint>
 #include <functional>

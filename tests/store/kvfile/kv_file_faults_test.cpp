@@ -30,6 +30,8 @@ const Content kNew{{"accounts", {{"a", "ALPHA, replaced"}}},
                    {"extra", {}}};
 // Outgrows the first slot size, so the commit moves to a larger area.
 const Content kGrown{{"accounts", {{"a", std::string(9000, 'g')}}}, {"device", {{"c", "3"}}}};
+// kOld with every value replaced and nothing removed, so the file keeps kOld's copy too.
+const Content kReplaced{{"accounts", {{"a", "ALPHA, replaced"}, {"b", std::string(120, 'B')}}}, {"device", {{"c", "2"}}}};
 const Content kThird{{"accounts", {{"a", "third"}}}, {"device", {{"c", "3"}}}, {"extra", {}}};
 
 // Lets a number of bytes through, then nothing more: a power cut.
@@ -197,7 +199,7 @@ TEST_F(KvFaultTest, AfterAFailedWriteTheHandleRefusesWritesUntilReopened) {
 }
 
 TEST_F(KvFaultTest, ADamagedByteIsCaughtAndTheGoodCopySurvivesLaterWrites) {
-    const std::string base = MakeFile(kOld, kNew);
+    const std::string base = MakeFile(kOld, kReplaced);
     // The file's structure: every byte that is read, and a sample of the padding.
     std::set<std::size_t> positions;
     auto span = [&](std::size_t from, std::size_t to) {
@@ -225,7 +227,7 @@ TEST_F(KvFaultTest, ADamagedByteIsCaughtAndTheGoodCopySurvivesLaterWrites) {
             ++opened;
             auto got = ReadContent(**store, kUniverse);
             ASSERT_TRUE(got.ok());
-            ASSERT_TRUE(*got == kOld || *got == kNew) << testing::Show(*got);
+            ASSERT_TRUE(*got == kOld || *got == kReplaced) << testing::Show(*got);
             seen = *got;
             // A later commit cut short must leave the copy that was read.
             PowerCut cut(60);
