@@ -67,6 +67,13 @@ Rule
   "status": N, "body": "text" | "json": {...}, "headers": {...}
                                  answer with these instead; a rule with only a delay
                                  goes on to the normal answer
+  "body_bytes": N                with "status" and "headers": a JSON object of exactly
+                                 N bytes (at least 10) instead of "body"
+  "unsized": true                the body goes without Content-Length, ended by
+                                 closing the connection
+  "echo": true                   in "body", "redirect_to" and header values, each
+                                 "{name}" becomes the request's first query or form
+                                 value of that name
 Counters (GET /_instances/N/stats)
   {"total": n, "connections": n, "counts": {"<path>": n, "_hop": n, ...},
    "signature_failures": n, "requests": [{"method", "path", "target" (as sent),
@@ -395,7 +402,7 @@ class ServiceHandler(http.server.BaseHTTPRequestHandler):
 
     # -- answering -------------------------------------------------------
 
-    def answer(self, status, body=b"", content_type="application/json", headers=None):
+    def answer(self, status, body=b"", content_type="application/json", headers=None, sized=True):
         if isinstance(body, str):
             body = body.encode()
         self.send_response(status)
@@ -407,7 +414,11 @@ class ServiceHandler(http.server.BaseHTTPRequestHandler):
             self.send_header(k, v)
         if body or status not in (204, 304):
             self.send_header("Content-Type", content_type)
-        self.send_header("Content-Length", str(len(body)))
+        if sized:
+            self.send_header("Content-Length", str(len(body)))
+        else:
+            self.send_header("Connection", "close")
+            self.close_connection = True
         self.end_headers()
         if self.command != "HEAD":
             self.wfile.write(body)
@@ -460,6 +471,10 @@ class ServiceHandler(http.server.BaseHTTPRequestHandler):
             entry["canonical"] = is_canonical(text)
         inst.record(entry, "_hop" if via_hop else path)
 
+        self.params = dict(query)
+        if "form" in self.headers.get("Content-Type", ""):
+            for k, v in urllib.parse.parse_qs(text, keep_blank_values=True).items():
+                self.params.setdefault(k, v)
         rule = inst.take_rule(method, path, via_hop)
         if rule is not None and self.apply_rule(rule, path, url.query):
             return
@@ -490,19 +505,26 @@ class ServiceHandler(http.server.BaseHTTPRequestHandler):
             if n > 0:
                 self.redirect(n - 1, path, query, status)
                 return True
+        fill = self.echo if rule.get("echo") else (lambda text: text)
+        headers = {k: fill(v) for k, v in (rule.get("headers") or {}).items()}
         if "redirect_to" in rule:
-            self.answer(int(rule.get("redirect_status", 302)), b"", "text/plain",
-                        {"Location": rule["redirect_to"]})
+            headers["Location"] = fill(rule["redirect_to"])
+            self.answer(int(rule.get("redirect_status", 302)), b"", "text/plain", headers)
             return True
-        if "status" in rule or "body" in rule or "json" in rule:
+        if "status" in rule or "body" in rule or "json" in rule or "body_bytes" in rule:
             status = int(rule.get("status", 200))
             if "json" in rule:
-                body, ctype = json.dumps(rule["json"]), "application/json"
+                body = json.dumps(rule["json"])
+            elif "body_bytes" in rule:
+                body = '{"pad":"' + "x" * (max(int(rule["body_bytes"]), 10) - 10) + '"}'
             else:
-                body, ctype = rule.get("body", ""), "application/json"
-            self.answer(status, body, ctype, rule.get("headers"))
+                body = fill(rule.get("body", ""))
+            self.answer(status, body, "application/json", headers, sized=not rule.get("unsized"))
             return True
         return False
+
+    def echo(self, text):
+        return re.sub(r"\{(\w+)\}", lambda m: (self.params.get(m.group(1)) or [""])[0], text)
 
     def signature_ok(self, body):
         inst = self.server.instance
