@@ -35,9 +35,7 @@ std::string NameOf(std::string_view host) {
     if (auto p = host.find_first_of("/?#"); p != std::string_view::npos) host = host.substr(0, p);
     if (auto p = host.rfind('@'); p != std::string_view::npos) host.remove_prefix(p + 1);
     const auto split = SplitAuthority(host);
-    std::string_view name = split ? split->host : host;
-    if (name.size() >= 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
-    return std::string(name);
+    return std::string(BareHost(split ? split->host : host));
 }
 
 }  // namespace

@@ -128,9 +128,7 @@ Result<HttpResponse> WinHttpTransport::Send(const HttpRequest& request) {
     HINTERNET session = *proxy ? ProxySession((*proxy)->authority) : session_.get();
     if (!session) return Failure(std::string(http_texts::kNoSession));
 
-    std::string host = url->host;
-    if (host.size() > 2 && host.front() == '[') host = host.substr(1, host.size() - 2);
-    WinHttpHandle connect(WinHttpConnect(session, Widen(host).c_str(), static_cast<INTERNET_PORT>(url->port), 0));
+    WinHttpHandle connect(WinHttpConnect(session, Widen(BareHost(url->host)).c_str(), static_cast<INTERNET_PORT>(url->port), 0));
     if (!connect) return WinHttpFailure(GetLastError(), "connect");
 
     WinHttpHandle req(WinHttpOpenRequest(connect.get(), Widen(request.method).c_str(), Widen(url->target).c_str(), nullptr,

@@ -92,6 +92,11 @@ std::optional<AuthorityText> SplitAuthority(std::string_view authority) {
     return AuthorityText{authority.substr(0, colon), authority.substr(colon + 1)};
 }
 
+std::string_view BareHost(std::string_view host) {
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') return host.substr(1, host.size() - 2);
+    return host;
+}
+
 bool IsPortText(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }

@@ -30,6 +30,9 @@ struct AuthorityText {
 // nullopt for an unclosed "[" or anything but ":port" after the "]".
 std::optional<AuthorityText> SplitAuthority(std::string_view authority);
 
+// The host as a resolver or a connection takes it: an IPv6 literal without brackets.
+std::string_view BareHost(std::string_view host);
+
 // Digits only (or nothing), as a port is written.
 bool IsPortText(std::string_view text);
 

@@ -80,6 +80,15 @@ struct ClientFixture : ::testing::Test {
         return client->Do(r, RequestContext{});
     }
 
+    Result<HttpResponse> PostForm(const std::string& url, const std::string& body) {
+        HttpRequest r;
+        r.method = "POST";
+        r.url = url;
+        r.body = body;
+        r.headers.Set("Content-Type", "application/x-www-form-urlencoded");
+        return client->Do(r, RequestContext{});
+    }
+
     std::shared_ptr<CountingTransport> transport;
     std::shared_ptr<CookieJar> jar;
     std::unique_ptr<HttpClient> client;
@@ -184,12 +193,7 @@ TEST_F(ClientFixture, RedirectMethodRulesOnTheWire) {
     } cases[] = {{302, "GET", ""}, {303, "GET", ""}, {307, "POST", "a=1"}, {308, "POST", "a=1"}};
     for (const auto& c : cases) {
         auto service = StandIn::Spawn(Then200({{"path", "*"}, {"redirects", 1}, {"redirect_status", c.status}}));
-        HttpRequest r;
-        r.method = "POST";
-        r.url = service.Base() + "/v1/x";
-        r.body = "a=1";
-        r.headers.Set("Content-Type", "application/x-www-form-urlencoded");
-        auto result = client->Do(r, RequestContext{});
+        auto result = PostForm(service.Base() + "/v1/x", "a=1");
         ASSERT_TRUE(result.ok()) << result.failure().Text();
         const auto requests = service.Stats()["requests"];
         ASSERT_EQ(requests.size(), 2u) << c.status;
@@ -274,12 +278,7 @@ TEST_F(ClientFixture, RedirectFromHttpsToHttpIsRefused) {
     for (int status : {302, 307}) {
         auto secure = StandIn::Spawn(
             {{"tls", true}, {"rules", {{{"path", "*"}, {"redirect_to", plain.Base() + "/v1/y"}, {"redirect_status", status}}}}});
-        HttpRequest r;
-        r.method = "POST";
-        r.url = secure.Base() + "/v1/x";
-        r.body = "code=C1";
-        r.headers.Set("Content-Type", "application/x-www-form-urlencoded");
-        auto result = client->Do(r, RequestContext{});
+        auto result = PostForm(secure.Base() + "/v1/x", "code=C1");
         ASSERT_FALSE(result.ok()) << status;
         EXPECT_EQ(result.failure().Text(), http_texts::kInsecureRedirect);
         EXPECT_EQ(secure.Count("v1/x"), 1) << "a refused redirect is no network fault to retry";
