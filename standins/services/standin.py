@@ -67,10 +67,11 @@ Rule
   "status": N, "body": "text" | "json": {...}, "headers": {...}
                                  answer with these instead; a rule with only a delay
                                  goes on to the normal answer
-  "body_bytes": N                with "status" and "headers": a JSON object of exactly
-                                 N bytes (at least 10) instead of "body"
-  "unsized": true                the body goes without Content-Length, ended by
-                                 closing the connection
+  "body_bytes": N, "unsized": true
+                                 with "status" and "headers": a JSON object of exactly
+                                 N bytes (at least 10) instead of "body"; "unsized"
+                                 sends it without Content-Length, ended by closing
+                                 the connection
   "echo": true                   in "body", "redirect_to" and header values, each
                                  "{name}" becomes the request's first query or form
                                  value of that name
@@ -505,26 +506,37 @@ class ServiceHandler(http.server.BaseHTTPRequestHandler):
             if n > 0:
                 self.redirect(n - 1, path, query, status)
                 return True
-        fill = self.echo if rule.get("echo") else (lambda text: text)
-        headers = {k: fill(v) for k, v in (rule.get("headers") or {}).items()}
-        if "redirect_to" in rule:
-            headers["Location"] = fill(rule["redirect_to"])
-            self.answer(int(rule.get("redirect_status", 302)), b"", "text/plain", headers)
+        if rule.get("echo"):
+            rule = self.echoed(rule)
+        if "body_bytes" in rule:
+            body = '{"pad":"' + "x" * (max(int(rule["body_bytes"]), 10) - 10) + '"}'
+            self.answer(int(rule.get("status", 200)), body, "application/json", rule.get("headers"),
+                        sized=not rule.get("unsized"))
             return True
-        if "status" in rule or "body" in rule or "json" in rule or "body_bytes" in rule:
+        if "redirect_to" in rule:
+            self.answer(int(rule.get("redirect_status", 302)), b"", "text/plain",
+                        {"Location": rule["redirect_to"]})
+            return True
+        if "status" in rule or "body" in rule or "json" in rule:
             status = int(rule.get("status", 200))
             if "json" in rule:
-                body = json.dumps(rule["json"])
-            elif "body_bytes" in rule:
-                body = '{"pad":"' + "x" * (max(int(rule["body_bytes"]), 10) - 10) + '"}'
+                body, ctype = json.dumps(rule["json"]), "application/json"
             else:
-                body = fill(rule.get("body", ""))
-            self.answer(status, body, "application/json", headers, sized=not rule.get("unsized"))
+                body, ctype = rule.get("body", ""), "application/json"
+            self.answer(status, body, ctype, rule.get("headers"))
             return True
         return False
 
-    def echo(self, text):
-        return re.sub(r"\{(\w+)\}", lambda m: (self.params.get(m.group(1)) or [""])[0], text)
+    def echoed(self, rule):
+        """The rule with each "{name}" in its body, redirect and header values filled
+        with the request's first query or form value of that name."""
+        fill = lambda text: re.sub(r"\{(\w+)\}", lambda m: (self.params.get(m.group(1)) or [""])[0], text)
+        out = dict(rule)
+        for key in ("body", "redirect_to"):
+            if key in out:
+                out[key] = fill(out[key])
+        out["headers"] = {k: fill(v) for k, v in (rule.get("headers") or {}).items()}
+        return out
 
     def signature_ok(self, body):
         inst = self.server.instance
