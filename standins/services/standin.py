@@ -67,11 +67,12 @@ Rule
   "status": N, "body": "text" | "json": {...}, "headers": {...}
                                  answer with these instead; a rule with only a delay
                                  goes on to the normal answer
-  "body_bytes": N, "unsized": true
+  "body_bytes": N, "unsized": true, "gzip": true
                                  with "status" and "headers": a JSON object of exactly
                                  N bytes (at least 10) instead of "body"; "unsized"
                                  sends it without Content-Length, ended by closing
-                                 the connection
+                                 the connection; "gzip" sends it compressed when the
+                                 request accepts gzip
   "echo": true                   in "body", "redirect_to" and header values, each
                                  "{name}" becomes the request's first query or form
                                  value of that name
@@ -92,6 +93,7 @@ a request's "canonical" tells whether the body was exactly that.
 
 import argparse
 import decimal
+import gzip
 import hashlib
 import hmac
 import http.server
@@ -509,8 +511,12 @@ class ServiceHandler(http.server.BaseHTTPRequestHandler):
         if rule.get("echo"):
             rule = self.echoed(rule)
         if "body_bytes" in rule:
-            body = '{"pad":"' + "x" * (max(int(rule["body_bytes"]), 10) - 10) + '"}'
-            self.answer(int(rule.get("status", 200)), body, "application/json", rule.get("headers"),
+            body = ('{"pad":"' + "x" * (max(int(rule["body_bytes"]), 10) - 10) + '"}').encode()
+            headers = dict(rule.get("headers") or {})
+            if rule.get("gzip") and "gzip" in self.headers.get("Accept-Encoding", ""):
+                body = gzip.compress(body)
+                headers["Content-Encoding"] = "gzip"
+            self.answer(int(rule.get("status", 200)), body, "application/json", headers,
                         sized=not rule.get("unsized"))
             return True
         if "redirect_to" in rule:

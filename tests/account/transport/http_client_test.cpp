@@ -314,20 +314,27 @@ TEST_F(ClientFixture, SignatureHeaderStaysWithItsHost) {
 }
 
 // An answer past the limit is refused while it is read, announced or not, and not
-// asked for again; one of exactly the limit is whole.
+// asked for again; one of exactly the limit is whole. A compressed answer counts
+// as it inflates, so a small one that would grow past the limit is refused too
+// (the stand-in compresses only for a client that asks, which Wine's HTTP layer
+// does not: there these cases go plain).
 TEST_F(ClientFixture, AnswerBodyLimit) {
     const struct {
         std::size_t bytes;
         bool unsized;
+        bool gzip;
         bool accepted;
-    } cases[] = {{kMaxAnswerBodyBytes + 1, false, false},
-                 {kMaxAnswerBodyBytes + 1, true, false},
-                 {kMaxAnswerBodyBytes, false, true},
-                 {kMaxAnswerBodyBytes, true, true}};
+    } cases[] = {{kMaxAnswerBodyBytes + 1, false, false, false}, {kMaxAnswerBodyBytes + 1, true, false, false},
+                 {kMaxAnswerBodyBytes, false, false, true},      {kMaxAnswerBodyBytes, true, false, true},
+                 {64 * kMaxAnswerBodyBytes, false, true, false}, {kMaxAnswerBodyBytes, false, true, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.bytes) + (c.unsized ? " unsized" : " sized"));
-        auto service =
-            StandIn::Spawn({{"rules", {{{"path", "*"}, {"status", 200}, {"body_bytes", c.bytes}, {"unsized", c.unsized}}}}});
+        SCOPED_TRACE(std::to_string(c.bytes) + (c.unsized ? " unsized" : " sized") + (c.gzip ? " gzip" : ""));
+        auto service = StandIn::Spawn({{"rules",
+                                        {{{"path", "*"},
+                                          {"status", 200},
+                                          {"body_bytes", c.bytes},
+                                          {"unsized", c.unsized},
+                                          {"gzip", c.gzip}}}}});
         auto result = Get(service.Base() + "/v1/x");
         EXPECT_EQ(service.Count("v1/x"), 1);
         if (c.accepted) {
