@@ -326,7 +326,7 @@ TEST_F(ClientFixture, AnswerBodyLimit) {
         bool accepted;
     } cases[] = {{kMaxAnswerBodyBytes + 1, false, false, false}, {kMaxAnswerBodyBytes + 1, true, false, false},
                  {kMaxAnswerBodyBytes, false, false, true},      {kMaxAnswerBodyBytes, true, false, true},
-                 {64 * kMaxAnswerBodyBytes, false, true, false}, {kMaxAnswerBodyBytes, false, true, true}};
+                 {8 * kMaxAnswerBodyBytes, false, true, false}, {kMaxAnswerBodyBytes, false, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.bytes) + (c.unsized ? " unsized" : " sized") + (c.gzip ? " gzip" : ""));
         auto service = StandIn::Spawn({{"rules",
