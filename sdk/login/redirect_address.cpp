@@ -5,15 +5,13 @@
 
 #include "sdk/account/requests/form_encoding.h"
 #include "sdk/account/requests/service_texts.h"
+#include "sdk/common/model/url_parts.h"
 #include "sdk/common/model/utf8.h"
 #include "sdk/login/login_texts.h"
 #include "sdk/login/redirect_handler.h"
 
 namespace tavorn {
 namespace {
-
-bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Why `ref` (fragment already cut) is no URI reference, or empty when it is one.
 std::string ReferenceFault(std::string_view ref) {
@@ -22,39 +20,24 @@ std::string ReferenceFault(std::string_view ref) {
         if (u < 0x20 || u == 0x7f) return "control character in the address";
     }
     const std::string_view beforeQuery = ref.substr(0, ref.find('?'));
-    for (std::size_t i = 0; i < beforeQuery.size(); ++i) {
-        if (beforeQuery[i] != '%') continue;
-        if (i + 2 >= beforeQuery.size() || HexDigitValue(beforeQuery[i + 1]) < 0 ||
-            HexDigitValue(beforeQuery[i + 2]) < 0)
-            return "malformed escape in the address";
-    }
+    if (std::string decoded; !PercentDecode(beforeQuery, decoded)) return "malformed escape in the address";
     std::string_view rest = beforeQuery;
     const auto colon = rest.find(':');
     const auto slash = rest.find('/');
     if (colon != std::string_view::npos && (slash == std::string_view::npos || colon < slash)) {
         if (colon == 0) return "the address has no scheme";
-        const std::string_view scheme = rest.substr(0, colon);
-        if (!IsAlpha(scheme.front())) return "invalid scheme in the address";
-        for (char c : scheme)
-            if (!IsAlpha(c) && !IsDigit(c) && c != '+' && c != '-' && c != '.') return "invalid scheme in the address";
+        if (!IsSchemeName(rest.substr(0, colon))) return "invalid scheme in the address";
         rest.remove_prefix(colon + 1);
     }
     if (rest.substr(0, 2) == "//") {
         std::string_view authority = rest.substr(2);
         authority = authority.substr(0, authority.find('/'));
         if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
-        std::string_view port;
-        if (!authority.empty() && authority.front() == '[') {
-            const auto close = authority.find(']');
-            if (close == std::string_view::npos) return "unclosed bracket in the address's host";
-            port = authority.substr(close + 1);
-            if (!port.empty() && port.front() != ':') return "invalid host in the address";
-        } else if (const auto p = authority.find(':'); p != std::string_view::npos) {
-            port = authority.substr(p);
-        }
-        if (!port.empty())
-            for (char c : port.substr(1))
-                if (!IsDigit(c)) return "invalid port in the address";
+        const auto split = SplitAuthority(authority);
+        if (!split)
+            return authority.find(']') == std::string_view::npos ? "unclosed bracket in the address's host"
+                                                                : "invalid host in the address";
+        if (split->port && !IsPortText(*split->port)) return "invalid port in the address";
         if (authority.find(' ') != std::string_view::npos) return "space in the address's host";
     }
     return {};

@@ -67,6 +67,15 @@ Rule
   "status": N, "body": "text" | "json": {...}, "headers": {...}
                                  answer with these instead; a rule with only a delay
                                  goes on to the normal answer
+  "body_bytes": N, "unsized": true, "gzip": true
+                                 with "status" and "headers": a JSON object of exactly
+                                 N bytes (at least 10) instead of "body"; "unsized"
+                                 sends it without Content-Length, ended by closing
+                                 the connection; "gzip" sends it compressed when the
+                                 request accepts gzip
+  "echo": true                   in "body", "redirect_to" and header values, each
+                                 "{name}" becomes the request's first query or form
+                                 value of that name
 Counters (GET /_instances/N/stats)
   {"total": n, "connections": n, "counts": {"<path>": n, "_hop": n, ...},
    "signature_failures": n, "requests": [{"method", "path", "target" (as sent),
@@ -84,6 +93,7 @@ a request's "canonical" tells whether the body was exactly that.
 
 import argparse
 import decimal
+import gzip
 import hashlib
 import hmac
 import http.server
@@ -395,7 +405,7 @@ class ServiceHandler(http.server.BaseHTTPRequestHandler):
 
     # -- answering -------------------------------------------------------
 
-    def answer(self, status, body=b"", content_type="application/json", headers=None):
+    def answer(self, status, body=b"", content_type="application/json", headers=None, sized=True):
         if isinstance(body, str):
             body = body.encode()
         self.send_response(status)
@@ -407,7 +417,11 @@ class ServiceHandler(http.server.BaseHTTPRequestHandler):
             self.send_header(k, v)
         if body or status not in (204, 304):
             self.send_header("Content-Type", content_type)
-        self.send_header("Content-Length", str(len(body)))
+        if sized:
+            self.send_header("Content-Length", str(len(body)))
+        else:
+            self.send_header("Connection", "close")
+            self.close_connection = True
         self.end_headers()
         if self.command != "HEAD":
             self.wfile.write(body)
@@ -460,6 +474,10 @@ class ServiceHandler(http.server.BaseHTTPRequestHandler):
             entry["canonical"] = is_canonical(text)
         inst.record(entry, "_hop" if via_hop else path)
 
+        self.params = dict(query)
+        if "form" in self.headers.get("Content-Type", ""):
+            for k, v in urllib.parse.parse_qs(text, keep_blank_values=True).items():
+                self.params.setdefault(k, v)
         rule = inst.take_rule(method, path, via_hop)
         if rule is not None and self.apply_rule(rule, path, url.query):
             return
@@ -490,6 +508,17 @@ class ServiceHandler(http.server.BaseHTTPRequestHandler):
             if n > 0:
                 self.redirect(n - 1, path, query, status)
                 return True
+        if rule.get("echo"):
+            rule = self.echoed(rule)
+        if "body_bytes" in rule:
+            body = ('{"pad":"' + "x" * (max(int(rule["body_bytes"]), 10) - 10) + '"}').encode()
+            headers = dict(rule.get("headers") or {})
+            if rule.get("gzip") and "gzip" in self.headers.get("Accept-Encoding", ""):
+                body = gzip.compress(body)
+                headers["Content-Encoding"] = "gzip"
+            self.answer(int(rule.get("status", 200)), body, "application/json", headers,
+                        sized=not rule.get("unsized"))
+            return True
         if "redirect_to" in rule:
             self.answer(int(rule.get("redirect_status", 302)), b"", "text/plain",
                         {"Location": rule["redirect_to"]})
@@ -503,6 +532,17 @@ class ServiceHandler(http.server.BaseHTTPRequestHandler):
             self.answer(status, body, ctype, rule.get("headers"))
             return True
         return False
+
+    def echoed(self, rule):
+        """The rule with each "{name}" in its body, redirect and header values filled
+        with the request's first query or form value of that name."""
+        fill = lambda text: re.sub(r"\{(\w+)\}", lambda m: (self.params.get(m.group(1)) or [""])[0], text)
+        out = dict(rule)
+        for key in ("body", "redirect_to"):
+            if key in out:
+                out[key] = fill(out[key])
+        out["headers"] = {k: fill(v) for k, v in (rule.get("headers") or {}).items()}
+        return out
 
     def signature_ok(self, body):
         inst = self.server.instance

@@ -1,5 +1,6 @@
 #include "sdk/account/machine_facts/machine_facts_format.h"
 
+#include "sdk/common/model/hex_digits.h"
 #include "sdk/common/model/utf8.h"
 
 namespace tavorn {
@@ -45,13 +46,11 @@ std::string TrimWhiteSpace(std::string_view text) {
 }
 
 std::string FormatHardwareAddress(const std::vector<std::uint8_t>& bytes) {
-    static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(bytes.size() * 3);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (i) out += ':';
-        out += kHex[bytes[i] >> 4];
-        out += kHex[bytes[i] & 0x0F];
+        AppendHexByte(out, bytes[i]);
     }
     return out;
 }

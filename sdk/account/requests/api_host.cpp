@@ -10,6 +10,7 @@
 #include "sdk/common/config/sdk_config.h"
 #include "sdk/common/log/log.h"
 #include "sdk/common/model/text_format.h"
+#include "sdk/common/model/url_parts.h"
 #include "sdk/common/model/wide_text.h"
 #include "sdk/common/model/win_handle.h"
 
@@ -33,13 +34,8 @@ std::string NameOf(std::string_view host) {
     if (auto p = host.find("://"); p != std::string_view::npos) host.remove_prefix(p + 3);
     if (auto p = host.find_first_of("/?#"); p != std::string_view::npos) host = host.substr(0, p);
     if (auto p = host.rfind('@'); p != std::string_view::npos) host.remove_prefix(p + 1);
-    if (!host.empty() && host.front() == '[') {
-        auto close = host.find(']');
-        return std::string(host.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
-    }
-    if (auto p = host.find(':'); p != std::string_view::npos && host.find(':', p + 1) == std::string_view::npos)
-        host = host.substr(0, p);
-    return std::string(host);
+    const auto split = SplitAuthority(host);
+    return std::string(BareHost(split ? split->host : host));
 }
 
 }  // namespace

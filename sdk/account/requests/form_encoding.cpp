@@ -1,41 +1,31 @@
 #include "sdk/account/requests/form_encoding.h"
 
+#include "sdk/common/model/hex_digits.h"
+
 namespace tavorn {
 
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-namespace {
-
-bool Unescape(std::string_view text, std::string& out) {
+bool PercentDecode(std::string_view text, std::string& out) {
     out.clear();
     out.reserve(text.size());
+    bool wellFormed = true;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        const int hi = c == '%' && i + 2 < text.size() ? HexDigitValue(text[i + 1]) : -1;
+        const int lo = hi >= 0 ? HexDigitValue(text[i + 2]) : -1;
         if (c == '+') {
             out += ' ';
-        } else if (c == '%') {
-            if (i + 2 >= text.size()) return false;
-            const int hi = HexDigitValue(text[i + 1]);
-            const int lo = HexDigitValue(text[i + 2]);
-            if (hi < 0 || lo < 0) return false;
+        } else if (lo >= 0) {
             out += static_cast<char>(hi * 16 + lo);
             i += 2;
         } else {
+            wellFormed = wellFormed && c != '%';
             out += c;
         }
     }
-    return true;
+    return wellFormed;
 }
 
-}  // namespace
-
 std::string QueryEscape(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
     for (char ch : text) {
@@ -47,8 +37,7 @@ std::string QueryEscape(std::string_view text) {
             out += '+';
         } else {
             out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
+            AppendHexByte(out, c, HexCase::kUpper);
         }
     }
     return out;
@@ -81,8 +70,8 @@ UrlValues ParseQuery(std::string_view query) {
         if (pair.empty() || pair.find(';') != std::string_view::npos) continue;
         const auto eq = pair.find('=');
         std::string key, value;
-        if (!Unescape(pair.substr(0, eq), key)) continue;
-        if (eq != std::string_view::npos && !Unescape(pair.substr(eq + 1), value)) continue;
+        if (!PercentDecode(pair.substr(0, eq), key)) continue;
+        if (eq != std::string_view::npos && !PercentDecode(pair.substr(eq + 1), value)) continue;
         out[key].push_back(std::move(value));
     }
     return out;

@@ -17,8 +17,9 @@ std::string QueryEscape(std::string_view text);
 // key=value pairs, keys sorted, joined with "&".
 std::string EncodeForm(const UrlValues& values);
 
-// The value of a hexadecimal digit, or -1.
-int HexDigitValue(char c);
+// `text` with "+" as a space and each "%XX" as its byte; false when a "%" is not
+// followed by two hexadecimal digits (it is then kept as written).
+bool PercentDecode(std::string_view text, std::string& out);
 
 // A query string or form body decoded: "+" is a space, "%XX" a byte; a pair with a
 // bad escape or a ";" is skipped.

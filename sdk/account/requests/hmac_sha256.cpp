@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <bcrypt.h>
 
+#include "sdk/common/model/hex_digits.h"
 #include "sdk/common/model/win_handle.h"
 
 namespace tavorn {
@@ -38,13 +39,9 @@ std::string HmacSha256Hex(std::string_view key, std::string_view message) {
         return {};
     UCHAR digest[32];
     if (!BCRYPT_SUCCESS(BCryptFinishHash(hash.get(), digest, sizeof digest, 0))) return {};
-    static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(64);
-    for (UCHAR b : digest) {
-        out += kHex[b >> 4];
-        out += kHex[b & 0xF];
-    }
+    for (UCHAR b : digest) AppendHexByte(out, b);
     return out;
 }
 

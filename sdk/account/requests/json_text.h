@@ -1,7 +1,7 @@
 #pragma once
 // The JSON text of request parameters, to the byte: the device service rebuilds it
-// to check the signature. Written with the library's one JSON writer: map keys in
-// byte order, records in their field order.
+// to check the signature. The parameters become a JSON value (map keys in byte order,
+// records in their field order) that the library's one JSON writer writes.
 #include <string>
 
 #include "sdk/account/requests/param_value.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <type_traits>
 
 #include "sdk/account/requests/json_text.h"
@@ -35,6 +36,30 @@ ParamValue ParamFromJson(const nlohmann::ordered_json& value) {
         default:
             return nullptr;
     }
+}
+
+nlohmann::ordered_json ParamToJson(const ParamValue& value) {
+    return std::visit(
+        [](const auto& x) -> nlohmann::ordered_json {
+            using X = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<X, std::nullptr_t>) {
+                return nullptr;
+            } else if constexpr (std::is_same_v<X, float>) {
+                const auto text = JsonNumberText(x);
+                return text ? std::strtod(text->c_str(), nullptr) : static_cast<double>(x);
+            } else if constexpr (std::is_same_v<X, ParamList>) {
+                nlohmann::ordered_json list = nlohmann::ordered_json::array();
+                for (const auto& item : x) list.push_back(ParamToJson(item));
+                return list;
+            } else if constexpr (std::is_same_v<X, ParamRecord>) {
+                nlohmann::ordered_json record = nlohmann::ordered_json::object();
+                for (const auto& [key, item] : x) record[key] = ParamToJson(item);
+                return record;
+            } else {
+                return x;
+            }
+        },
+        value.v);
 }
 
 std::string ParamDefaultText(const ParamValue& value) {

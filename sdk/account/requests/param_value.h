@@ -47,6 +47,9 @@ struct ParamValue {
 // A JSON value as a parameter: objects become records in their member order (so an
 // ordered_json record keeps its field order), arrays lists; unsigned numbers stay exact.
 ParamValue ParamFromJson(const nlohmann::ordered_json& value);
+// The other way: records become objects in their field order. A float is carried as
+// the double its own shortest text reads as, so it is written with that text.
+nlohmann::ordered_json ParamToJson(const ParamValue& value);
 
 // The value's text in a query string or form body (the caller expands lists and
 // leaves null out): numbers as in JSON text, a record or a nested list as its JSON

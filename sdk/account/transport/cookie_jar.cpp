@@ -6,18 +6,14 @@
 #include "sdk/account/transport/public_suffix.h"
 #include "sdk/common/model/ascii_text.h"
 #include "sdk/common/model/civil_date.h"
+#include "sdk/common/model/url_parts.h"
 
 namespace tavorn {
 namespace {
 
-bool IsIpLiteral(std::string_view host) {
-    if (!host.empty() && host.front() == '[') return true;
-    return !host.empty() && std::all_of(host.begin(), host.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
-}
-
 bool DomainMatch(std::string_view host, std::string_view domain) {
     if (host == domain) return true;
-    return !IsIpLiteral(host) && host.size() > domain.size() && host.ends_with(domain) &&
+    return !IsAddressLiteral(host) && host.size() > domain.size() && host.ends_with(domain) &&
            host[host.size() - domain.size() - 1] == '.';
 }
 
@@ -180,7 +176,7 @@ void CookieJar::Store(const UrlParts& url, std::string_view line, Time now) {
         if (IsPublicSuffix(domain)) {
             if (domain != host) return;
             domain.clear();  // the public suffix itself may keep a host-only cookie
-        } else if (IsIpLiteral(host) ? domain != host : !DomainMatch(host, domain)) {
+        } else if (IsAddressLiteral(host) ? domain != host : !DomainMatch(host, domain)) {
             return;
         }
     }

@@ -41,7 +41,15 @@ struct HttpRequest {
     // Set by the client for each call: the earlier of the caller's deadline and the
     // client's own time-out.
     Clock::time_point deadline = Clock::time_point::max();
+    // The exact secret values this call sent or was given (tokens, the application's
+    // secret), gathered by the logging stage in debug mode. They follow the call
+    // through its redirects, so a log line masks them under any name.
+    std::vector<std::string> secrets;
 };
+
+// Ample for every answer of the services; a larger one is refused before it is read
+// further, decompressed or parsed.
+inline constexpr std::size_t kMaxAnswerBodyBytes = std::size_t{1} << 20;
 
 struct HttpResponse {
     int status = 0;

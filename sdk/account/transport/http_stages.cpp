@@ -60,7 +60,8 @@ Result<HttpResponse> RetryStage::Intercept(HttpRequest& request, const StageChai
     std::optional<Result<HttpResponse>> last;
     for (int attempt = 0; attempt <= kMaxRetries; ++attempt) {
         if (attempt > 0) {
-            log::D(log::kNetwork, FormatText(http_texts::kRetryFormat, attempt, MaskUrl(request.url).c_str()));
+            const std::string address = MaskSecretValues(MaskUrl(request.url), request.secrets);
+            log::D(log::kNetwork, FormatText(http_texts::kRetryFormat, attempt, address.c_str()));
             std::this_thread::sleep_for(interval);
         }
         auto result = chain.Proceed(request, index);
@@ -82,11 +83,16 @@ Result<HttpResponse> LoggingStage::Intercept(HttpRequest& request, const StageCh
     if (!config || !config->Debug) return chain.Proceed(request, index);
 
     const auto start = std::chrono::steady_clock::now();
-    const std::string address = MaskUrl(request.url);
+    auto& secrets = request.secrets;
+    CollectSecretValues(request.url, secrets);
+    CollectSecretValues(request.headers, secrets);
+    CollectSecretValues(request.body, secrets);
+    AddSecretValue(config->AppSecret, secrets);
+    const std::string address = MaskSecretValues(MaskUrl(request.url), secrets);
     nlohmann::json sent = {{"method", request.method},
                            {"url", address},
-                           {"header", MaskedHeaders(request.headers)},
-                           {"body", MaskBody(request.body)}};
+                           {"header", MaskedHeaders(request.headers, secrets)},
+                           {"body", MaskSecretValues(MaskBody(request.body), secrets)}};
     log::D(log::kNetwork, FormatText(http_texts::kRequestFormat, address.c_str(), Json(sent).c_str()));
 
     auto result = chain.Proceed(request, index);
@@ -94,9 +100,13 @@ Result<HttpResponse> LoggingStage::Intercept(HttpRequest& request, const StageCh
 
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    // What the answer gives (session tokens) is masked wherever it stands, here and
+    // in the lines of the redirects that follow.
+    CollectSecretValues(result->headers, secrets);
+    CollectSecretValues(result->body, secrets);
     nlohmann::json answer = {{"status", result->status},
-                             {"header", MaskedHeaders(result->headers)},
-                             {"body", MaskBody(result->body)},
+                             {"header", MaskedHeaders(result->headers, secrets)},
+                             {"body", MaskSecretValues(MaskBody(result->body), secrets)},
                              {std::string(http_texts::kElapsedKey), elapsed}};
     log::D(log::kNetwork, FormatText(http_texts::kAnswerFormat, address.c_str(), Json(answer).c_str()));
     return result;

@@ -9,6 +9,7 @@ namespace tavorn::http_texts {
 inline constexpr std::string_view kClientTimeout = "client time-out: the call ran out of time";
 inline constexpr std::string_view kTooManyRedirects = "stopped after 10 redirects";
 inline constexpr std::string_view kBadLocation = "redirect to an address that cannot be parsed";
+inline constexpr std::string_view kInsecureRedirect = "redirect from https to http refused";
 inline constexpr std::string_view kBadUrl = "address cannot be parsed";
 inline constexpr std::string_view kNoSession = "HTTP session unavailable";
 inline constexpr std::string_view kBadProxy = "proxy setting not usable (only http:// proxies are supported)";
@@ -19,6 +20,7 @@ inline constexpr std::string_view kConnectionError = "connection reset or aborte
 inline constexpr std::string_view kInvalidResponse = "invalid or missing answer from server";
 inline constexpr std::string_view kCertificate = "server certificate failed verification";
 inline constexpr std::string_view kWinHttpError = "WinHTTP error";
+inline constexpr std::string_view kAnswerTooLarge = "read: answer body larger than 1 MiB refused";
 inline constexpr std::string_view kDecodeEmpty = "decode answer: empty body";
 inline constexpr std::string_view kDecodeMalformed = "decode answer: malformed JSON";
 inline constexpr std::string_view kDecodePrefix = "decode answer: ";

@@ -1,30 +1,22 @@
 #include "sdk/account/transport/log_mask.h"
 
+#include <algorithm>
+
+#include "sdk/account/requests/form_encoding.h"
 #include "sdk/account/requests/service_texts.h"
 #include "sdk/account/transport/http_texts.h"
 #include "sdk/common/model/ascii_text.h"
+#include "sdk/common/model/hex_digits.h"
+#include "sdk/common/model/json_text.h"
 
 namespace tavorn {
 namespace {
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// Percent-decoded form name, so that "acc%65ss_token" is caught too.
-std::string FormName(std::string_view raw) {
+// Percent-decoded form text, so that "acc%65ss_token" is caught too; a broken
+// escape stays as written.
+std::string FormText(std::string_view raw) {
     std::string out;
-    for (size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '%' && i + 2 < raw.size() && HexDigit(raw[i + 1]) >= 0 && HexDigit(raw[i + 2]) >= 0) {
-            out += char(HexDigit(raw[i + 1]) * 16 + HexDigit(raw[i + 2]));
-            i += 2;
-        } else {
-            out += raw[i] == '+' ? ' ' : raw[i];
-        }
-    }
+    PercentDecode(raw, out);
     return out;
 }
 
@@ -86,10 +78,10 @@ std::string KeyText(std::string_view token) {
             continue;
         }
         const char e = token[++i];
-        if (e == 'u' && i + 4 < end && HexDigit(token[i + 1]) >= 0 && HexDigit(token[i + 2]) >= 0 &&
-            HexDigit(token[i + 3]) >= 0 && HexDigit(token[i + 4]) >= 0) {
+        if (e == 'u' && i + 4 < end && HexDigitValue(token[i + 1]) >= 0 && HexDigitValue(token[i + 2]) >= 0 &&
+            HexDigitValue(token[i + 3]) >= 0 && HexDigitValue(token[i + 4]) >= 0) {
             unsigned code = 0;
-            for (int d = 1; d <= 4; ++d) code = code * 16 + static_cast<unsigned>(HexDigit(token[i + d]));
+            for (int d = 1; d <= 4; ++d) code = code * 16 + static_cast<unsigned>(HexDigitValue(token[i + d]));
             out += code < 0x80 ? static_cast<char>(code) : '?';
             i += 4;
         } else {
@@ -102,6 +94,96 @@ std::string KeyText(std::string_view token) {
 size_t SkipSpace(std::string_view text, size_t i) {
     while (i < text.size() && IsSpace(text[i])) ++i;
     return i;
+}
+
+// Calls found(start, end) for the value of each "name=value" with a secret name, in
+// order, wherever it stands in the text.
+template <class Found>
+void ForEachSecretParameter(std::string_view text, Found found) {
+    size_t copied = 0;
+    for (size_t eq = text.find('='); eq != std::string_view::npos; eq = text.find('=', eq + 1)) {
+        if (eq < copied) continue;  // inside a value already found
+        size_t start = eq;
+        while (start > copied && !EndsName(text[start - 1])) --start;
+        if (start == eq || !IsSecretName(FormText(text.substr(start, eq - start)))) continue;
+        size_t end = eq + 1;
+        while (end < text.size() && !EndsValue(text[end])) ++end;
+        if (end == eq + 1) continue;  // nothing to hide
+        found(eq + 1, end);
+        copied = end;
+    }
+}
+
+// Calls found(start, end) for each JSON member value under a secret key, in order,
+// whether or not the text parses. A null or missing value is nothing to hide.
+template <class Found>
+void ForEachSecretMember(std::string_view text, Found found) {
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != '"') {
+            ++i;
+            continue;
+        }
+        const size_t keyEnd = StringEnd(text, i);
+        const std::string_view key = text.substr(i, keyEnd - i);
+        i = keyEnd;
+        const size_t colon = SkipSpace(text, keyEnd);
+        if (colon >= text.size() || text[colon] != ':' || !IsSecretName(KeyText(key))) continue;
+        const size_t value = SkipSpace(text, colon + 1);
+        i = value;
+        if (value >= text.size()) break;
+        const size_t valueEnd = ValueEnd(text, value);
+        const std::string_view word = text.substr(value, valueEnd - value);
+        if (word.empty() || word == "null") continue;
+        found(value, valueEnd);
+        i = valueEnd;
+    }
+}
+
+// `text` with each span that `forEach` finds replaced by `mask`.
+template <class ForEach>
+std::string ReplaceSpans(std::string_view text, ForEach forEach, std::string_view mask) {
+    std::string out;
+    out.reserve(text.size());
+    size_t copied = 0;
+    forEach(text, [&](size_t start, size_t end) {
+        out.append(text, copied, start - copied);
+        out += mask;
+        copied = end;
+    });
+    out.append(text, copied);
+    return out;
+}
+
+void AddSecret(std::vector<std::string>& into, std::string value) {
+    if (value.size() < kMinMaskedValueLength || value == http_texts::kMask) return;
+    if (std::find(into.begin(), into.end(), value) == into.end()) into.push_back(std::move(value));
+}
+
+// The texts inside a secret JSON value: each string (as written and unescaped) and
+// each bare word.
+void AddJsonSecrets(std::string_view value, std::vector<std::string>& into) {
+    for (size_t i = 0; i < value.size();) {
+        const char c = value[i];
+        if (c == '"') {
+            const size_t end = StringEnd(value, i);
+            const std::string_view token = value.substr(i, end - i);
+            const size_t inner = token.size() >= 2 && token.back() == '"' ? token.size() - 2 : token.size() - 1;
+            AddSecret(into, std::string(token.substr(1, inner)));
+            AddSecret(into, KeyText(token));
+            i = end;
+        } else if (IsSpace(c) || std::string_view("{}[],:").find(c) != std::string_view::npos) {
+            ++i;
+        } else {
+            size_t end = i;
+            while (end < value.size() && !IsSpace(value[end]) &&
+                   std::string_view("{}[],:\"").find(value[end]) == std::string_view::npos)
+                ++end;
+            const std::string_view word = value.substr(i, end - i);
+            if (word != "null" && word != "true" && word != "false") AddSecret(into, std::string(word));
+            i = end;
+        }
+    }
 }
 
 }  // namespace
@@ -128,7 +210,7 @@ std::string MaskForm(std::string_view form) {
         if (end == std::string_view::npos) end = form.size();
         const std::string_view pair = form.substr(pos, end - pos);
         const auto eq = pair.find('=');
-        if (eq != std::string_view::npos && IsSecretName(FormName(pair.substr(0, eq))))
+        if (eq != std::string_view::npos && IsSecretName(FormText(pair.substr(0, eq))))
             out += std::string(pair.substr(0, eq + 1)) + std::string(http_texts::kMask);
         else
             out += pair;
@@ -146,63 +228,59 @@ std::string MaskUrl(std::string_view url) {
 }
 
 std::string MaskParameters(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    size_t copied = 0;
-    for (size_t eq = text.find('='); eq != std::string_view::npos; eq = text.find('=', eq + 1)) {
-        if (eq < copied) continue;  // inside a value already masked
-        size_t start = eq;
-        while (start > copied && !EndsName(text[start - 1])) --start;
-        if (start == eq || !IsSecretName(FormName(text.substr(start, eq - start)))) continue;
-        size_t end = eq + 1;
-        while (end < text.size() && !EndsValue(text[end])) ++end;
-        if (end == eq + 1) continue;  // nothing to hide
-        out.append(text, copied, eq + 1 - copied);
-        out += http_texts::kMask;
-        copied = end;
-    }
-    out.append(text, copied);
-    return out;
+    return ReplaceSpans(text, [](std::string_view t, auto found) { ForEachSecretParameter(t, found); },
+                        http_texts::kMask);
 }
 
 std::string MaskJsonMembers(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] != '"') {
-            out += text[i++];
-            continue;
-        }
-        const size_t keyEnd = StringEnd(text, i);
-        const std::string_view key = text.substr(i, keyEnd - i);
-        out += key;
-        i = keyEnd;
-        const size_t colon = SkipSpace(text, keyEnd);
-        if (colon >= text.size() || text[colon] != ':' || !IsSecretName(KeyText(key))) continue;
-        const size_t value = SkipSpace(text, colon + 1);
-        out.append(text, keyEnd, value - keyEnd);
-        i = value;
-        if (value >= text.size()) break;
-        const size_t valueEnd = ValueEnd(text, value);
-        const std::string_view word = text.substr(value, valueEnd - value);
-        if (word.empty() || word == "null") continue;  // nothing to hide
-        out += '"';
-        out += http_texts::kMask;
-        out += '"';
-        i = valueEnd;
-    }
-    return out;
+    return ReplaceSpans(text, [](std::string_view t, auto found) { ForEachSecretMember(t, found); },
+                        "\"" + std::string(http_texts::kMask) + "\"");
 }
 
 std::string MaskBody(std::string_view body) { return MaskParameters(MaskJsonMembers(body)); }
 
-nlohmann::json MaskedHeaders(const HttpHeaders& headers) {
+void CollectSecretValues(std::string_view text, std::vector<std::string>& into) {
+    ForEachSecretMember(text, [&](size_t start, size_t end) { AddJsonSecrets(text.substr(start, end - start), into); });
+    ForEachSecretParameter(text, [&](size_t start, size_t end) {
+        const std::string_view raw = text.substr(start, end - start);
+        AddSecret(into, std::string(raw));
+        AddSecret(into, FormText(raw));
+    });
+}
+
+void CollectSecretValues(const HttpHeaders& headers, std::vector<std::string>& into) {
+    for (const auto& [name, value] : headers.Fields()) {
+        if (AsciiLower(name) == AsciiLower(service::kSignatureHeader))
+            AddSecret(into, value);
+        else if (!IsSecretHeader(name))
+            CollectSecretValues(value, into);
+    }
+}
+
+void AddSecretValue(std::string value, std::vector<std::string>& into) { AddSecret(into, std::move(value)); }
+
+std::string MaskSecretValues(std::string text, const std::vector<std::string>& secrets) {
+    for (const auto& secret : secrets) {
+        // As written, in a query or form, and inside a JSON string.
+        std::string json = JsonString(secret);
+        const std::string forms[] = {secret, QueryEscape(secret), json.substr(1, json.size() - 2)};
+        for (const auto& form : forms) {
+            if (form.empty()) continue;
+            for (size_t at = text.find(form); at != std::string::npos;
+                 at = text.find(form, at + http_texts::kMask.size()))
+                text.replace(at, form.size(), http_texts::kMask);
+        }
+    }
+    return text;
+}
+
+nlohmann::json MaskedHeaders(const HttpHeaders& headers, const std::vector<std::string>& secrets) {
     nlohmann::json out = nlohmann::json::object();
     for (const auto& [name, value] : headers.Fields()) {
         auto& list = out[name];
         if (!list.is_array()) list = nlohmann::json::array();
-        list.push_back(IsSecretHeader(name) ? std::string(http_texts::kMask) : MaskParameters(value));
+        list.push_back(IsSecretHeader(name) ? std::string(http_texts::kMask)
+                                            : MaskSecretValues(MaskParameters(value), secrets));
     }
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -26,13 +27,7 @@ std::string FirstSet(const wchar_t* upper, const wchar_t* lower) {
 
 bool IsLoopback(const std::string& host) {
     if (host == "localhost" || host == "[::1]") return true;
-    if (host.rfind("127.", 0) != 0) return false;
-    int dots = 0;
-    for (char c : host) {
-        if (c == '.') ++dots;
-        else if (c < '0' || c > '9') return false;
-    }
-    return dots == 3;
+    return host.starts_with("127.") && IsAddressLiteral(host) && std::count(host.begin(), host.end(), '.') == 3;
 }
 
 // True when a NO_PROXY entry covers the target.
@@ -45,17 +40,12 @@ bool Excepted(const std::string& list, const UrlParts& target) {
         pos = end + 1;
         if (entry.empty()) continue;
         if (entry == "*") return true;
-        int port = 0;
-        // "host:port" (not an IPv6 literal without brackets)
-        if (const auto colon = entry.rfind(':');
-            colon != std::string::npos && entry.find(':') == colon && colon + 1 < entry.size()) {
-            port = std::atoi(entry.c_str() + colon + 1);
-            entry.resize(colon);
-        } else if (entry.front() == '[' && entry.find("]:") != std::string::npos) {
-            const auto close = entry.find("]:");
-            port = std::atoi(entry.c_str() + close + 2);
-            entry.resize(close + 1);
+        int port = 0;  // any
+        if (const auto split = SplitAuthority(entry); split && split->port) {
+            port = std::atoi(std::string(*split->port).c_str());
+            entry = std::string(split->host);
         }
+        if (entry.empty()) continue;
         if (port != 0 && port != target.port) continue;
         if (entry.rfind("*.", 0) == 0) entry.erase(0, 1);
         const std::string& host = target.host;

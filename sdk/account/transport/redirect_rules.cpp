@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <winhttp.h>
 
+#include "sdk/account/requests/service_texts.h"
 #include "sdk/account/transport/http_texts.h"
 #include "sdk/common/model/url_parts.h"
 
@@ -23,6 +24,10 @@ Result<HttpRequest> RedirectRequest(const HttpRequest& sent, const HttpResponse&
     if (!next)
         return Failure(std::error_code(ERROR_WINHTTP_INVALID_URL, std::system_category()),
                        std::string(http_texts::kBadLocation));
+    // A 307 or 308 would carry the signed body, and any hop the address's query, in the clear.
+    if (base->Secure() && !next->Secure())
+        return Failure(std::error_code(ERROR_WINHTTP_REDIRECT_FAILED, std::system_category()),
+                       std::string(http_texts::kInsecureRedirect));
     HttpRequest out = sent;
     out.url = next->ToString();
     out.headers.Remove("Host");
@@ -39,6 +44,7 @@ Result<HttpRequest> RedirectRequest(const HttpRequest& sent, const HttpResponse&
     if (base->host != next->host) {
         out.headers.Remove("Authorization");
         out.headers.Remove("Www-Authenticate");
+        out.headers.Remove(service::kSignatureHeader);
     }
     return out;
 }

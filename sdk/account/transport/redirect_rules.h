@@ -14,7 +14,8 @@ inline constexpr int kMaxRedirects = 10;
 bool IsFollowedRedirect(const HttpResponse& answer);
 
 // The next request after `answer` to `sent`; a failure when the Location cannot be
-// read as an address.
+// read as an address, or when it leads from https to http. Credentials and the
+// signature stay behind when the host changes.
 Result<HttpRequest> RedirectRequest(const HttpRequest& sent, const HttpResponse& answer);
 
 }  // namespace tavorn

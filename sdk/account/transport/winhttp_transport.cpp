@@ -4,7 +4,9 @@
 #include <winhttp.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include "sdk/account/requests/client_info.h"
 #include "sdk/account/transport/http_texts.h"
@@ -40,6 +42,19 @@ DWORD Millis(Clock::duration d) {
 }
 
 bool Expired(const HttpRequest& request) { return Clock::now() >= request.deadline; }
+
+// Not a network fault: another attempt would bring the same answer.
+Failure TooLarge() {
+    return Failure(std::make_error_code(std::errc::message_size), std::string(http_texts::kAnswerTooLarge));
+}
+
+// The announced length, when it is a plain number.
+std::optional<unsigned long long> ContentLength(const HttpHeaders& headers) {
+    const std::string text = headers.Get("Content-Length");
+    if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoull(text);
+}
 
 Failure Timeout() {
     return Failure(std::error_code(ERROR_WINHTTP_TIMEOUT, std::system_category()),
@@ -113,9 +128,7 @@ Result<HttpResponse> WinHttpTransport::Send(const HttpRequest& request) {
     HINTERNET session = *proxy ? ProxySession((*proxy)->authority) : session_.get();
     if (!session) return Failure(std::string(http_texts::kNoSession));
 
-    std::string host = url->host;
-    if (host.size() > 2 && host.front() == '[') host = host.substr(1, host.size() - 2);
-    WinHttpHandle connect(WinHttpConnect(session, Widen(host).c_str(), static_cast<INTERNET_PORT>(url->port), 0));
+    WinHttpHandle connect(WinHttpConnect(session, Widen(BareHost(url->host)).c_str(), static_cast<INTERNET_PORT>(url->port), 0));
     if (!connect) return WinHttpFailure(GetLastError(), "connect");
 
     WinHttpHandle req(WinHttpOpenRequest(connect.get(), Widen(request.method).c_str(), Widen(url->target).c_str(), nullptr,
@@ -175,6 +188,8 @@ Result<HttpResponse> WinHttpTransport::Send(const HttpRequest& request) {
         }
     }
 
+    // The announced length is that of the body as sent, before any decompression.
+    if (const auto length = ContentLength(answer.headers); length && *length > kMaxAnswerBodyBytes) return TooLarge();
     for (;;) {
         if (Expired(request)) return Timeout();
         // Each read may take only what is left of the call.
@@ -184,11 +199,14 @@ Result<HttpResponse> WinHttpTransport::Send(const HttpRequest& request) {
         if (!WinHttpQueryDataAvailable(req.get(), &available)) return WinHttpFailure(GetLastError(), "read");
         if (available == 0) break;
         const size_t at = answer.body.size();
+        // One byte past the limit is enough to know; the rest is never read or inflated.
+        available = static_cast<DWORD>(std::min<size_t>(available, kMaxAnswerBodyBytes + 1 - at));
         answer.body.resize(at + available);
         DWORD read = 0;
         if (!WinHttpReadData(req.get(), answer.body.data() + at, available, &read))
             return WinHttpFailure(GetLastError(), "read");
         answer.body.resize(at + read);
+        if (answer.body.size() > kMaxAnswerBodyBytes) return TooLarge();
         if (read == 0) break;
     }
     return answer;

@@ -6,20 +6,18 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "sdk/common/model/hex_digits.h"
 #include "sdk/common/model/utf8.h"
 
 namespace tavorn {
 namespace {
 
-constexpr char kHex[] = "0123456789abcdef";
 constexpr std::string_view kNonFinite = "JSON: a number that is not finite cannot be written";
 
 void AppendUnicodeEscape(std::string& out, unsigned code) {
     out += "\\u";
-    out += kHex[(code >> 12) & 0xF];
-    out += kHex[(code >> 8) & 0xF];
-    out += kHex[(code >> 4) & 0xF];
-    out += kHex[code & 0xF];
+    AppendHexByte(out, static_cast<unsigned char>(code >> 8));
+    AppendHexByte(out, static_cast<unsigned char>(code & 0xFF));
 }
 
 // Shortest digits and decimal exponent, laid out as the text rule wants.

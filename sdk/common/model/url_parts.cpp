@@ -1,6 +1,7 @@
 #include "sdk/common/model/url_parts.h"
 #include "sdk/common/model/ascii_text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -16,26 +17,15 @@ int DefaultPort(std::string_view scheme) { return scheme == "https" ? 443 : 80; 
 // Parses "host[:port]" into `out`.
 bool ParseAuthority(std::string_view authority, UrlParts& out) {
     if (authority.empty() || authority.find('@') != std::string_view::npos) return false;
-    std::string_view host = authority;
-    std::string_view port;
-    if (authority.front() == '[') {
-        const auto close = authority.find(']');
-        if (close == std::string_view::npos) return false;
-        host = authority.substr(0, close + 1);
-        const auto rest = authority.substr(close + 1);
-        if (!rest.empty()) {
-            if (rest.front() != ':') return false;
-            port = rest.substr(1);
-        }
+    const auto split = SplitAuthority(authority);
+    if (!split) return false;
+    const std::string_view host = split->host;
+    const std::string_view port = split->port.value_or(std::string_view());
+    if (host.empty()) return false;
+    if (host.front() == '[') {
         for (char c : host.substr(1, host.size() - 2))
             if (!(std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.')) return false;
     } else {
-        const auto colon = authority.rfind(':');
-        if (colon != std::string_view::npos) {
-            host = authority.substr(0, colon);
-            port = authority.substr(colon + 1);
-        }
-        if (host.empty()) return false;
         for (char c : host)
             if (!HostChar(AsciiLower(c))) return false;
     }
@@ -43,12 +33,9 @@ bool ParseAuthority(std::string_view authority, UrlParts& out) {
     out.explicitPort = !port.empty();
     out.port = DefaultPort(out.scheme);
     if (out.explicitPort) {
-        if (port.size() > 5) return false;
+        if (port.size() > 5 || !IsPortText(port)) return false;
         int value = 0;
-        for (char c : port) {
-            if (c < '0' || c > '9') return false;
-            value = value * 10 + (c - '0');
-        }
+        for (char c : port) value = value * 10 + (c - '0');
         if (value < 1 || value > 65535) return false;
         out.port = value;
     }
@@ -88,6 +75,44 @@ std::string RemoveDots(std::string_view path) {
 }
 
 }  // namespace
+
+std::optional<AuthorityText> SplitAuthority(std::string_view authority) {
+    if (!authority.empty() && authority.front() == '[') {
+        const auto close = authority.find(']');
+        if (close == std::string_view::npos) return std::nullopt;
+        const auto rest = authority.substr(close + 1);
+        if (!rest.empty() && rest.front() != ':') return std::nullopt;
+        AuthorityText out{authority.substr(0, close + 1), std::nullopt};
+        if (!rest.empty()) out.port = rest.substr(1);
+        return out;
+    }
+    const auto colon = authority.find(':');
+    if (colon == std::string_view::npos || authority.find(':', colon + 1) != std::string_view::npos)
+        return AuthorityText{authority, std::nullopt};
+    return AuthorityText{authority.substr(0, colon), authority.substr(colon + 1)};
+}
+
+std::string_view BareHost(std::string_view host) {
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') return host.substr(1, host.size() - 2);
+    return host;
+}
+
+bool IsPortText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsSchemeName(std::string_view text) {
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    return !text.empty() && letter(text.front()) && std::all_of(text.begin(), text.end(), [&](char c) {
+        return letter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+    });
+}
+
+bool IsAddressLiteral(std::string_view host) {
+    if (!host.empty() && host.front() == '[') return true;
+    return !host.empty() &&
+           std::all_of(host.begin(), host.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+}
 
 std::string UrlParts::Authority() const { return explicitPort ? host + ":" + std::to_string(port) : host; }
 

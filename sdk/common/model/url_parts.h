@@ -21,6 +21,28 @@ struct UrlParts {
     std::string Query() const;  // after "?", or empty
 };
 
+// "host[:port]" split where the port's ":" is. An IPv6 literal keeps its brackets;
+// an unbracketed text with more than one ":" is a bare IPv6 literal with no port.
+struct AuthorityText {
+    std::string_view host;
+    std::optional<std::string_view> port;  // after the ":", as written: maybe empty, maybe not digits
+};
+// nullopt for an unclosed "[" or anything but ":port" after the "]".
+std::optional<AuthorityText> SplitAuthority(std::string_view authority);
+
+// The host as a resolver or a connection takes it: an IPv6 literal without brackets.
+std::string_view BareHost(std::string_view host);
+
+// Digits only (or nothing), as a port is written.
+bool IsPortText(std::string_view text);
+
+// A letter, then letters, digits, "+", "-" or ".".
+bool IsSchemeName(std::string_view text);
+
+// An address rather than a name: an IPv6 literal in brackets, or digits and dots
+// only (every form the system reads as IPv4).
+bool IsAddressLiteral(std::string_view host);
+
 // An absolute http or https address; nullopt for anything else, for control
 // characters or spaces, and for user information in the authority.
 std::optional<UrlParts> ParseUrl(std::string_view url);

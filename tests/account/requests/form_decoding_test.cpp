@@ -26,6 +26,22 @@ TEST(ParseQuery, DecodesPairsAndSkipsMalformedOnes) {
     for (const auto& c : cases) EXPECT_EQ(ParseQuery(c.query), c.want) << c.query;
 }
 
+// A broken escape is kept as written and reported, so a caller can skip the pair
+// or still read the rest.
+TEST(PercentDecode, DecodesAndReportsBrokenEscapes) {
+    const struct {
+        const char* text;
+        const char* decoded;
+        bool wellFormed;
+    } cases[] = {{"a+b%2Bc%25", "a b+c%", true}, {"acc%65ss", "access", true}, {"%zz%41", "%zzA", false},
+                 {"end%4", "end%4", false}, {"%", "%", false}, {"", "", true}};
+    for (const auto& c : cases) {
+        std::string out;
+        EXPECT_EQ(PercentDecode(c.text, out), c.wellFormed) << c.text;
+        EXPECT_EQ(out, c.decoded) << c.text;
+    }
+}
+
 TEST(ParseQuery, RoundTripsTheEncoder) {
     const UrlValues values = {{"name with space", {"v&=?#%+"}}, {"z", {"\xC3\xA9"}}};
     EXPECT_EQ(ParseQuery(EncodeForm(values)), values);

@@ -41,6 +41,12 @@ TEST(JsonTextTest, NonFiniteNumberFailsTheWholeText) {
     EXPECT_FALSE(JsonText(ParamValue(std::nanf(""))).ok());
 }
 
+// A float is written with its own shortest text, not that of the double it widens to.
+TEST(JsonTextTest, FloatsKeepTheirShortestText) {
+    const ParamList floats{0.1f, 1e-7f, 3.4028235e38f, -2.5f, 16777216.0f, 1e21f};
+    EXPECT_EQ(*JsonText(ParamValue(floats)), "[0.1,1e-7,3.4028235e+38,-2.5,16777216,1e+21]");
+}
+
 TEST(JsonTextTest, UnsignedValuesStayExact) {
     nlohmann::ordered_json ordered;
     ordered["zeta"] = 1;

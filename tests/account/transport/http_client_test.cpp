@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 
+#include "sdk/account/requests/service_texts.h"
 #include "sdk/account/transport/cookie_jar.h"
 #include "sdk/account/transport/http_client.h"
 #include "sdk/account/transport/http_stages.h"
@@ -16,6 +17,7 @@
 #include "sdk/account/transport/net_errors.h"
 #include "sdk/account/transport/winhttp_transport.h"
 #include "sdk/common/config/sdk_config.h"
+#include "sdk/common/model/ascii_text.h"
 #include "sdk/common/model/url_parts.h"
 #include "tests/support/standin.h"
 #include "tests/support/temp_dir.h"
@@ -75,6 +77,15 @@ struct ClientFixture : ::testing::Test {
         r.method = "GET";
         r.url = url;
         r.backupHost = std::move(backup);
+        return client->Do(r, RequestContext{});
+    }
+
+    Result<HttpResponse> PostForm(const std::string& url, const std::string& body) {
+        HttpRequest r;
+        r.method = "POST";
+        r.url = url;
+        r.body = body;
+        r.headers.Set("Content-Type", "application/x-www-form-urlencoded");
         return client->Do(r, RequestContext{});
     }
 
@@ -182,12 +193,7 @@ TEST_F(ClientFixture, RedirectMethodRulesOnTheWire) {
     } cases[] = {{302, "GET", ""}, {303, "GET", ""}, {307, "POST", "a=1"}, {308, "POST", "a=1"}};
     for (const auto& c : cases) {
         auto service = StandIn::Spawn(Then200({{"path", "*"}, {"redirects", 1}, {"redirect_status", c.status}}));
-        HttpRequest r;
-        r.method = "POST";
-        r.url = service.Base() + "/v1/x";
-        r.body = "a=1";
-        r.headers.Set("Content-Type", "application/x-www-form-urlencoded");
-        auto result = client->Do(r, RequestContext{});
+        auto result = PostForm(service.Base() + "/v1/x", "a=1");
         ASSERT_TRUE(result.ok()) << result.failure().Text();
         const auto requests = service.Stats()["requests"];
         ASSERT_EQ(requests.size(), 2u) << c.status;
@@ -264,6 +270,82 @@ TEST_F(ClientFixture, ProxyFromTheEnvironment) {
     ASSERT_FALSE(skipped.ok());
     EXPECT_EQ(NetworkCode(skipped.failure()), ERROR_WINHTTP_NAME_NOT_RESOLVED);
     EXPECT_EQ(proxy.Stats()["total"], 1);
+}
+
+// The signed body of a 307 and the query of every hop would leave in the clear.
+TEST_F(ClientFixture, RedirectFromHttpsToHttpIsRefused) {
+    auto plain = StandIn::Spawn(Always(200));
+    for (int status : {302, 307}) {
+        auto secure = StandIn::Spawn(
+            {{"tls", true}, {"rules", {{{"path", "*"}, {"redirect_to", plain.Base() + "/v1/y"}, {"redirect_status", status}}}}});
+        auto result = PostForm(secure.Base() + "/v1/x", "code=C1");
+        ASSERT_FALSE(result.ok()) << status;
+        EXPECT_EQ(result.failure().Text(), http_texts::kInsecureRedirect);
+        EXPECT_EQ(secure.Count("v1/x"), 1) << "a refused redirect is no network fault to retry";
+    }
+    EXPECT_EQ(plain.Stats()["total"], 0);
+}
+
+TEST_F(ClientFixture, SignatureHeaderStaysWithItsHost) {
+    const std::string signature(service::kSignatureHeader);
+    auto other = StandIn::Spawn(Always(200));
+    // The same server under another name is another host.
+    const std::string otherHost = "http://localhost:" + std::to_string(other.Port());
+    auto service = StandIn::Spawn({{"rules",
+                                    {{{"path", "v1/away"}, {"redirect_to", otherHost + "/v1/y"}, {"redirect_status", 307}},
+                                     {{"path", "v1/near"}, {"redirect_to", "/v1/y"}, {"redirect_status", 307}},
+                                     AnswerRule(200)}}});
+    for (const char* path : {"away", "near"}) {
+        HttpRequest r;
+        r.method = "POST";
+        r.url = service.Base() + "/v1/" + path;
+        r.body = "{}";
+        r.headers.Set(signature, std::string(service::kSignaturePrefix) + "abc");
+        ASSERT_TRUE(client->Do(r, RequestContext{}).ok()) << path;
+    }
+    const auto away = other.Stats()["requests"];
+    ASSERT_EQ(away.size(), 1u);
+    EXPECT_EQ(away[0]["body"], "{}");
+    EXPECT_EQ(away[0]["headers"].count(AsciiLower(signature)), 0u);
+    const auto here = service.Stats()["requests"];
+    ASSERT_EQ(here.size(), 3u);
+    EXPECT_EQ(here[2]["path"], "v1/y");
+    EXPECT_EQ(here[2]["headers"][AsciiLower(signature)], std::string(service::kSignaturePrefix) + "abc");
+}
+
+// An answer past the limit is refused while it is read, announced or not, and not
+// asked for again; one of exactly the limit is whole. A compressed answer counts
+// as it inflates, so a small one that would grow past the limit is refused too
+// (the stand-in compresses only for a client that asks, which Wine's HTTP layer
+// does not: there these cases go plain).
+TEST_F(ClientFixture, AnswerBodyLimit) {
+    const struct {
+        std::size_t bytes;
+        bool unsized;
+        bool gzip;
+        bool accepted;
+    } cases[] = {{kMaxAnswerBodyBytes + 1, false, false, false}, {kMaxAnswerBodyBytes + 1, true, false, false},
+                 {kMaxAnswerBodyBytes, false, false, true},      {kMaxAnswerBodyBytes, true, false, true},
+                 {8 * kMaxAnswerBodyBytes, false, true, false}, {kMaxAnswerBodyBytes, false, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bytes) + (c.unsized ? " unsized" : " sized") + (c.gzip ? " gzip" : ""));
+        auto service = StandIn::Spawn({{"rules",
+                                        {{{"path", "*"},
+                                          {"status", 200},
+                                          {"body_bytes", c.bytes},
+                                          {"unsized", c.unsized},
+                                          {"gzip", c.gzip}}}}});
+        auto result = Get(service.Base() + "/v1/x");
+        EXPECT_EQ(service.Count("v1/x"), 1);
+        if (c.accepted) {
+            ASSERT_TRUE(result.ok()) << result.failure().Text();
+            EXPECT_EQ(result->body.size(), c.bytes);
+        } else {
+            ASSERT_FALSE(result.ok());
+            EXPECT_EQ(result.failure().Text(), http_texts::kAnswerTooLarge);
+            EXPECT_FALSE(isRetryableError(result.failure()));
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "sdk/account/requests/form_encoding.h"
 #include "sdk/account/requests/service_texts.h"
 #include "sdk/account/transport/cookie_jar.h"
 #include "sdk/account/transport/http_client.h"
@@ -158,6 +159,56 @@ TEST_F(LoggingFixture, HostileAnswersLeaveNoSecretInTheFile) {
     EXPECT_EQ(text.find("<html>"), std::string::npos) << text;
     // The body is logged as received, not rebuilt: its member order stays.
     EXPECT_NE(text.find(R"({\"open_id\":\"o1\",\"access_token\":\"******)"), std::string::npos) << text;
+}
+
+// A service that echoes what it was sent, in free text or under a name no mask
+// knows, and a redirect that carries it on: the exact values are masked anyway,
+// and so are the session tokens an answer gives wherever else it repeats them.
+TEST_F(LoggingFixture, SecretValuesAreMaskedWhereverTheyTurnUpAgain) {
+    auto config = std::make_shared<SdkConfig>(*CurrentConfig());
+    config->AppSecret = "APP-SECRET-VALUE";
+    PublishConfig(config);
+    auto service = StandIn::Spawn("{}");
+    const std::string base = service.Base();
+    const nlohmann::json rules = {
+        {{"path", "v1/echo"}, {"echo", true}, {"status", 200},
+         {"body", "checked {token} and {code}, see " + base + "/v1/next?tk={token}; key APP-SECRET-VALUE"},
+         {"headers", {{"X-Echo", "{token}"}}}},
+        {{"path", "v1/hop"}, {"echo", true}, {"redirect_to", base + "/v1/landing?t={token}"}},
+        {{"path", "v1/given"}, {"status", 200},
+         {"body", R"({"data":{"tvx_session_token":"GIVEN-SESSION-1"}} again: GIVEN-SESSION-1)"}},
+    };
+    service.SetBehaviour({{"rules", rules}});
+    const std::string token = "ECHO.TOKEN/a:b=";
+    const std::string query = "?app_id=1&token=" + QueryEscape(token);
+
+    HttpRequest echo;
+    echo.method = "POST";
+    echo.url = base + "/v1/echo" + query;
+    echo.headers.Set("Content-Type", "application/x-www-form-urlencoded");
+    echo.body = "code=EXCHANGE-CODE-9&device_id=d1";
+    auto echoed = client->Do(echo, RequestContext{});
+    ASSERT_TRUE(echoed.ok()) << echoed.failure().Text();
+    ASSERT_NE(echoed->body.find(token), std::string::npos) << echoed->body;  // the answer does hold it
+
+    HttpRequest hop;
+    hop.method = "GET";
+    hop.url = base + "/v1/hop" + query;
+    ASSERT_TRUE(client->Do(hop, RequestContext{}).ok());
+    ASSERT_EQ(service.Stats()["requests"].back()["query"]["t"][0], token);
+
+    HttpRequest given;
+    given.method = "GET";
+    given.url = base + "/v1/given";
+    ASSERT_TRUE(client->Do(given, RequestContext{}).ok());
+
+    const std::string text = LogText();
+    EXPECT_EQ(Occurrences(text, "] answer "), 4) << text;
+    for (const std::string& secret : {std::string("ECHO.TOKEN"), QueryEscape(token), std::string("EXCHANGE-CODE-9"),
+                                     std::string("APP-SECRET-VALUE"), std::string("GIVEN-SESSION-1")})
+        EXPECT_EQ(text.find(secret), std::string::npos) << secret << "\n" << text;
+    for (const char* kept : {"/v1/next?tk=", "/v1/landing?t=", "X-Echo", "again: ", "d1"})
+        EXPECT_NE(text.find(kept), std::string::npos) << kept << "\n" << text;
 }
 
 TEST(LoggingOffTest, NothingWrittenWithoutDebug) {

@@ -41,6 +41,43 @@ TEST(UrlPartsTest, ParsingAndHostReplacement) {
     EXPECT_EQ(ReplaceAuthority("http://main.test/p", "127.0.0.1:9"), "http://127.0.0.1:9/p");
 }
 
+TEST(UrlPartsTest, SplittingAnAuthority) {
+    const struct {
+        const char* authority;
+        bool splits;
+        const char* host;
+        const char* port;  // nullptr: none written
+    } cases[] = {
+        {"a.test", true, "a.test", nullptr},
+        {"a.test:8080", true, "a.test", "8080"},
+        {"a.test:", true, "a.test", ""},
+        {"a.test:x1", true, "a.test", "x1"},
+        {"[::1]:443", true, "[::1]", "443"},
+        {"[::1]", true, "[::1]", nullptr},
+        {"::1", true, "::1", nullptr},  // a bare IPv6 literal has no port
+        {"fe80::1:80", true, "fe80::1:80", nullptr},
+        {"[::1", false, "", nullptr},
+        {"[::1]x", false, "", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto split = SplitAuthority(c.authority);
+        ASSERT_EQ(split.has_value(), c.splits) << c.authority;
+        if (!split) continue;
+        EXPECT_EQ(split->host, c.host) << c.authority;
+        EXPECT_EQ(split->port.has_value(), c.port != nullptr) << c.authority;
+        if (c.port) {
+            EXPECT_EQ(*split->port, c.port) << c.authority;
+        }
+    }
+    EXPECT_EQ(BareHost("[::1]"), "::1");
+    EXPECT_EQ(BareHost("a.test"), "a.test");
+}
+
+TEST(UrlPartsTest, AddressLiterals) {
+    for (const char* host : {"127.0.0.1", "10.1", "[::1]", "[fe80::1]"}) EXPECT_TRUE(IsAddressLiteral(host)) << host;
+    for (const char* host : {"", "a.test", "1.2.3.4.example", "localhost", "1-2"}) EXPECT_FALSE(IsAddressLiteral(host)) << host;
+}
+
 TEST(UrlPartsTest, SameOriginNeedsSchemeHostAndPortAlike) {
     struct Case {
         const char* a;
