@@ -20,11 +20,12 @@ struct ApiResult {
     std::optional<Failure> Err;  // present only on failure
 };
 
-// Calls exactly one of the two, at once, on the calling thread (result is never null).
-// Err goes on unchanged.
+// Calls exactly one of the two, at once, on the calling thread; an absent result is
+// an empty one. Err goes on unchanged.
 template <class T>
 void GetResult(const ApiResult<T>* result, const std::function<void(T)>& onSuccess,
                const std::function<void(Failure)>& onError) {
+    if (!result) return onError(Failure(NewSdkError(kRequestFailedCode)));
     if (result->Err) return onError(*result->Err);
     if (!result->Data) return onError(Failure(NewSdkError(kRequestFailedCode)));
     onSuccess(*result->Data);
