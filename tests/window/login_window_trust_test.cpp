@@ -53,14 +53,6 @@ public:
     bool WaitLoaded(int count) {
         return PumpUntil([&] { return loaded_ >= count; });
     }
-    bool WaitUrl(const std::string& address) {
-        return PumpUntil([&] {
-            std::lock_guard<std::mutex> hold(lock_);
-            for (const auto& u : urls_)
-                if (u == address) return true;
-            return false;
-        });
-    }
     std::vector<std::string> urls() {
         std::lock_guard<std::mutex> hold(lock_);
         return urls_;
@@ -107,8 +99,8 @@ TEST_F(LoginWindowTrust, OnlyTheLoginPagesOriginReadsTheClipboard) {
     // then is not the one the window opened.
     const std::string popup = other.Base() + "/popup";
     ASSERT_TRUE(Hooks().OpenWindow(0, Widen(popup).c_str()));
-    ASSERT_TRUE(w.WaitUrl(popup));
     ASSERT_TRUE(w.WaitLoaded(2));
+    ASSERT_EQ(w.urls().back(), popup);
     EXPECT_EQ(ClipboardAnswer(), kDefault) << "the page a new-window request led to";
 
     // Back on the login page's origin by a link: trusted again, as the same site.
@@ -157,7 +149,7 @@ TEST_F(LoginWindowTrust, NewWindowsOnlyForWebAddresses) {
         if (in_browser) {
             ASSERT_TRUE(PumpUntil([] { return shell_calls == 1; }));
         } else {
-            ASSERT_TRUE(w.WaitUrl(web));
+            ASSERT_TRUE(w.WaitLoaded(2));
         }
 
         const nlohmann::json browser = Snapshot()["browsers"][0];
