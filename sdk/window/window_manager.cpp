@@ -141,7 +141,7 @@ void OnNewWindowRequested(const std::string& address) {
     // Any other scheme would open a local file, run script in the page shown or
     // start whatever program claims it; the address is the page's, not logged.
     if (!IsWebAddress(address)) {
-        log::W(log::kWebView, window_texts::kNewWindowNotWebAddress);
+        log::E(log::kWebView, window_texts::kNewWindowNotWebAddress);
         return;
     }
     if (w->open_new_windows_in_browser)
