@@ -16,33 +16,11 @@ using GetGeoInfoFn = int(WINAPI*)(GEOID, GEOTYPE, LPWSTR, int, LANGID);
 using GetUserGeoIdFn = GEOID(WINAPI*)(GEOCLASS);
 using GetUserDefaultLocaleNameFn = int(WINAPI*)(LPWSTR, int);
 
-// kernel32 is loaded once per process, each function looked up once; the
-// function-local statics give both their own once-guard.
-HMODULE Kernel32() {
-    static const HMODULE module = LoadLibraryW(locale_texts::kKernel32);
-    return module;
-}
-
-template <class Fn>
-Fn Lookup(const char* name) {
-    return ModuleFunction<Fn>(Kernel32(), name);
-}
-
-GetGeoInfoFn GeoInfo() {
-    static const GetGeoInfoFn fn = Lookup<GetGeoInfoFn>(locale_texts::kGetGeoInfo);
-    return fn;
-}
-
-GetUserGeoIdFn UserGeoId() {
-    static const GetUserGeoIdFn fn = Lookup<GetUserGeoIdFn>(locale_texts::kGetUserGeoId);
-    return fn;
-}
-
-GetUserDefaultLocaleNameFn UserLocaleName() {
-    static const GetUserDefaultLocaleNameFn fn =
-        Lookup<GetUserDefaultLocaleNameFn>(locale_texts::kGetUserDefaultLocaleName);
-    return fn;
-}
+constinit SystemLibrary g_kernel32{locale_texts::kKernel32};
+constinit SystemFunction<GetGeoInfoFn> g_geo_info{g_kernel32, locale_texts::kGetGeoInfo};
+constinit SystemFunction<GetUserGeoIdFn> g_user_geo_id{g_kernel32, locale_texts::kGetUserGeoId};
+constinit SystemFunction<GetUserDefaultLocaleNameFn> g_user_locale_name{g_kernel32,
+                                                                       locale_texts::kGetUserDefaultLocaleName};
 
 }  // namespace
 
@@ -54,12 +32,12 @@ std::string LocaleBufferText(int returned, const wchar_t* buffer, std::size_t ca
 }
 
 std::string queryLocaleNameA() {
-    GetGeoInfoFn geo_info = GeoInfo();
+    GetGeoInfoFn geo_info = g_geo_info.Get();
     if (!geo_info) return {};
     // Geo id 0 names no location at all, so ask for the user's own nation; a
     // user without one leaves the query to fail and the caller to default.
     GEOID location = 0;
-    if (GetUserGeoIdFn user_geo = UserGeoId()) {
+    if (GetUserGeoIdFn user_geo = g_user_geo_id.Get()) {
         GEOID id = user_geo(GEOCLASS_NATION);
         if (id != GEOID_NOT_AVAILABLE) location = id;
     }
@@ -69,7 +47,7 @@ std::string queryLocaleNameA() {
 }
 
 std::string queryLocaleNameB() {
-    GetUserDefaultLocaleNameFn locale_name = UserLocaleName();
+    GetUserDefaultLocaleNameFn locale_name = g_user_locale_name.Get();
     if (!locale_name) return {};
     wchar_t buffer[kLocaleBufferUnits] = {};
     int n = locale_name(buffer, kLocaleBufferUnits);

@@ -21,6 +21,8 @@ namespace browser_detail {
 
 ShellOpenFn SetShellOpenForTests(ShellOpenFn open) { return g_shell_open.exchange(open); }
 
+}  // namespace browser_detail
+
 bool IsWebAddress(std::string_view address) {
     const auto colon = address.find(':');
     if (colon == std::string_view::npos) return false;
@@ -28,10 +30,8 @@ bool IsWebAddress(std::string_view address) {
     return EqualsIgnoreAsciiCase(scheme, "http") || EqualsIgnoreAsciiCase(scheme, "https");
 }
 
-}  // namespace browser_detail
-
 void OpenInBrowser(const std::string& address) {
-    if (!browser_detail::IsWebAddress(address)) {
+    if (!IsWebAddress(address)) {
         log::E(log::kBrowser, window_texts::kNotWebAddress);
         return;
     }

@@ -11,6 +11,10 @@ namespace tavorn {
 // programs. Refusals and failures are logged, never reported.
 void OpenInBrowser(const std::string& address);
 
+// True for an address whose scheme is http or https, in any case: the only
+// addresses a page may have the library open.
+bool IsWebAddress(std::string_view address);
+
 }  // namespace tavorn
 
 #include <windows.h>
@@ -23,8 +27,5 @@ using ShellOpenFn = HINSTANCE(WINAPI*)(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR
                                        INT show);
 // Null puts the shell back.
 ShellOpenFn SetShellOpenForTests(ShellOpenFn open);
-
-// True for an address whose scheme is http or https, in any case.
-bool IsWebAddress(std::string_view address);
 
 }  // namespace tavorn::browser_detail

@@ -4,11 +4,6 @@
 
 namespace tavorn {
 
-HMODULE SystemLibrary::Module() {
-    std::call_once(loaded, [this] { module = LoadLibraryW(name); });
-    return module;
-}
-
 SystemFunctions::SystemFunctions()
     : user32{window_texts::kUser32},
       GetDpiForWindow{user32, window_texts::kGetDpiForWindow},

@@ -23,7 +23,7 @@ template <class Fn, class... Args>
 auto callWin32Logged(SystemFunction<Fn>& fn, Args... args) {
     SetLastError(0);
     auto result = fn.Get()(args...);
-    if (DWORD error = GetLastError(); error != 0) LogFailedCall(fn.name, error);
+    if (DWORD error = GetLastError(); error != 0) LogFailedCall(fn.name(), error);
     return result;
 }
 

@@ -138,6 +138,12 @@ void OnNavigationCompleted(uint64_t, bool) {
 void OnNewWindowRequested(const std::string& address) {
     ThreadWindow* w = t_window;
     if (w == nullptr || w->destroyed) return;
+    // Any other scheme would open a local file, run script in the page shown or
+    // start whatever program claims it; the address is the page's, not logged.
+    if (!IsWebAddress(address)) {
+        log::E(log::kWebView, window_texts::kNewWindowNotWebAddress);
+        return;
+    }
     if (w->open_new_windows_in_browser)
         OpenInBrowser(address);
     else

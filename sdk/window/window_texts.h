@@ -21,6 +21,8 @@ inline constexpr char kFailedCallSeparator[] = " - ";
 
 inline constexpr char kWindowCreated[] = "web view window created, id ";
 inline constexpr char kNoEngine[] = "no web view engine could be made; the window is not opened";
+inline constexpr char kNewWindowNotWebAddress[] =
+    "a page asked for a new window on an address that is not http or https: dropped";
 inline constexpr char kNoThread[] = "no thread could be started for a web view window";
 
 inline constexpr wchar_t kOpenVerb[] = L"open";

@@ -504,6 +504,11 @@ void Browser::PageOpenWindow(const std::wstring& uri) {
     record_->new_window_handled.push_back(args->handled());
 }
 
+void Browser::PageFollowLink(const std::wstring& uri) {
+    if (closed_ || !HasScheme(uri)) return;
+    Begin(uri, HistoryStep::Push);
+}
+
 void Browser::PagePostMessage(const std::wstring& json, std::optional<std::wstring> text) {
     if (closed_) return;
     {
@@ -516,9 +521,10 @@ void Browser::PagePostMessage(const std::wstring& json, std::optional<std::wstri
     for (auto& h : on_message_.Copy()) h->Invoke(this, args.get());
 }
 
-void Browser::PageRequestPermission(int kind) {
+void Browser::PageRequestPermission(int kind, std::optional<std::wstring> frame_uri) {
     if (closed_) return;
     std::wstring source = history_.empty() ? std::wstring(L"about:blank") : history_[history_index_];
+    if (frame_uri) source = *frame_uri;
     Ref<PermissionArgs> args = Ref<PermissionArgs>::Adopt(new PermissionArgs(
         source, static_cast<COREWEBVIEW2_PERMISSION_KIND>(kind), CurrentHooks().fail_argument_getters));
     for (auto& h : on_permission_.Copy()) h->Invoke(this, args.get());

@@ -55,8 +55,12 @@ public:
 
     // Page acts, on the browser's thread.
     void PageOpenWindow(const std::wstring& uri);
+    // A navigation the page starts itself, as a link does; not one of the
+    // host's Navigate calls.
+    void PageFollowLink(const std::wstring& uri);
     void PagePostMessage(const std::wstring& json, std::optional<std::wstring> text);
-    void PageRequestPermission(int kind);
+    // From the page shown, or from a frame of it at `frame_uri`.
+    void PageRequestPermission(int kind, std::optional<std::wstring> frame_uri);
 
     // ICoreWebView2
     HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings** settings) override;

@@ -48,10 +48,15 @@ using StandInFailCapturePreviewCallFn = void (*)(HRESULT hr);
 // Page acts on browser `index`: 0 = first created in the process (since the
 // last reset), -1 = latest. Return FALSE when no such live browser exists.
 using StandInOpenWindowFn = BOOL (*)(int index, const wchar_t* uri);
+// The page follows a link to `uri` itself (not a Navigate call of the host's).
+using StandInFollowLinkFn = BOOL (*)(int index, const wchar_t* uri);
 using StandInPostStringMessageFn = BOOL (*)(int index, const wchar_t* text);
 using StandInPostNonStringMessageFn = BOOL (*)(int index, const wchar_t* json);
-// kind: a COREWEBVIEW2_PERMISSION_KIND value.
+// kind: a COREWEBVIEW2_PERMISSION_KIND value. The page shown asks; with
+// ...From, a frame of it showing `uri` (any origin or scheme) asks, and the
+// request carries that address as the runtime's does.
 using StandInRequestPermissionFn = BOOL (*)(int index, int kind);
+using StandInRequestPermissionFromFn = BOOL (*)(int index, int kind, const wchar_t* uri);
 
 // UTF-8 JSON of all state; returns the length needed (without the final NUL).
 // When the result does not fit, nothing is written: call again with a buffer of
@@ -104,9 +109,11 @@ struct Hooks {
     StandInFailExecuteScriptCallFn FailExecuteScriptCall = nullptr;
     StandInFailCapturePreviewCallFn FailCapturePreviewCall = nullptr;
     StandInOpenWindowFn OpenWindow = nullptr;
+    StandInFollowLinkFn FollowLink = nullptr;
     StandInPostStringMessageFn PostStringMessage = nullptr;
     StandInPostNonStringMessageFn PostNonStringMessage = nullptr;
     StandInRequestPermissionFn RequestPermission = nullptr;
+    StandInRequestPermissionFromFn RequestPermissionFrom = nullptr;
     StandInSnapshotFn Snapshot = nullptr;
     StandInPendingWorkFn PendingWork = nullptr;
     StandInHoldControllerCompletionsFn HoldControllerCompletions = nullptr;
@@ -166,9 +173,11 @@ inline Hooks LoadHooks(const wchar_t* module_path = nullptr) {
     find(h.FailExecuteScriptCall, "StandInFailExecuteScriptCall");
     find(h.FailCapturePreviewCall, "StandInFailCapturePreviewCall");
     find(h.OpenWindow, "StandInOpenWindow");
+    find(h.FollowLink, "StandInFollowLink");
     find(h.PostStringMessage, "StandInPostStringMessage");
     find(h.PostNonStringMessage, "StandInPostNonStringMessage");
     find(h.RequestPermission, "StandInRequestPermission");
+    find(h.RequestPermissionFrom, "StandInRequestPermissionFrom");
     find(h.Snapshot, "StandInSnapshot");
     find(h.PendingWork, "StandInPendingWork");
     find(h.HoldControllerCompletions, "StandInHoldControllerCompletions");

@@ -141,6 +141,11 @@ BOOL StandInOpenWindow(int index, const wchar_t* uri) {
     return PageAct(index, [address](Browser& b) { b.PageOpenWindow(address); });
 }
 
+BOOL StandInFollowLink(int index, const wchar_t* uri) {
+    std::wstring address = TextOrEmpty(uri);
+    return PageAct(index, [address](Browser& b) { b.PageFollowLink(address); });
+}
+
 BOOL StandInPostStringMessage(int index, const wchar_t* text) {
     std::wstring message = TextOrEmpty(text);
     return PageAct(index, [message](Browser& b) { b.PagePostMessage(std::wstring(), message); });
@@ -152,7 +157,12 @@ BOOL StandInPostNonStringMessage(int index, const wchar_t* json) {
 }
 
 BOOL StandInRequestPermission(int index, int kind) {
-    return PageAct(index, [kind](Browser& b) { b.PageRequestPermission(kind); });
+    return PageAct(index, [kind](Browser& b) { b.PageRequestPermission(kind, std::nullopt); });
+}
+
+BOOL StandInRequestPermissionFrom(int index, int kind, const wchar_t* uri) {
+    std::wstring frame = TextOrEmpty(uri);
+    return PageAct(index, [kind, frame](Browser& b) { b.PageRequestPermission(kind, frame); });
 }
 
 int StandInSnapshot(char* buffer, int capacity) {

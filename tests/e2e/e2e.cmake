@@ -24,9 +24,35 @@ set(no_runtime_bin ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/no-runtime)
 add_executable(test_e2e_no_runtime ${CMAKE_CURRENT_LIST_DIR}/no_runtime/no_runtime_test.cpp)
 target_link_libraries(test_e2e_no_runtime PRIVATE tavorn_test_support advapi32)
 set_target_properties(test_e2e_no_runtime PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${no_runtime_bin})
-add_dependencies(test_e2e_no_runtime libtavorn_pc_sdk)
+# Its own copy of the DLL: the one in bin lies beside the stand-in loader.
+add_custom_command(OUTPUT ${no_runtime_bin}/libtavorn_pc_sdk.dll
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:libtavorn_pc_sdk> ${no_runtime_bin}/
+  DEPENDS libtavorn_pc_sdk
+  VERBATIM)
+add_custom_target(no_runtime_dll DEPENDS ${no_runtime_bin}/libtavorn_pc_sdk.dll)
+add_dependencies(test_e2e_no_runtime no_runtime_dll)
 gtest_discover_tests(test_e2e_no_runtime
   DISCOVERY_MODE PRE_TEST
   DISCOVERY_TIMEOUT 120
   WORKING_DIRECTORY ${no_runtime_bin}
   PROPERTIES TIMEOUT 180 RESOURCE_LOCK webview_registry)
+
+# Where the browser loader is looked for: the test and its host in a folder of
+# their own, without a loader; each case copies the host, the DLL and a loader
+# where it needs them. It removes the updater's record too.
+set(loader_search_bin ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/loader-search)
+add_executable(loader_search_host ${CMAKE_CURRENT_LIST_DIR}/loader_search/loader_search_host.cpp)
+target_include_directories(loader_search_host PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
+target_link_libraries(loader_search_host PRIVATE shell32)
+add_executable(test_e2e_loader_search ${CMAKE_CURRENT_LIST_DIR}/loader_search/loader_search_test.cpp)
+target_link_libraries(test_e2e_loader_search PRIVATE tavorn_test_support advapi32)
+set_target_properties(loader_search_host test_e2e_loader_search PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${loader_search_bin})
+add_dependencies(test_e2e_loader_search loader_search_host libtavorn_pc_sdk)
+if(TARGET standin_webview2_loader)
+  add_dependencies(test_e2e_loader_search standin_webview2_loader)
+endif()
+gtest_discover_tests(test_e2e_loader_search
+  DISCOVERY_MODE PRE_TEST
+  DISCOVERY_TIMEOUT 120
+  WORKING_DIRECTORY ${loader_search_bin}
+  PROPERTIES TIMEOUT 180 RESOURCE_LOCK webview_registry FIXTURES_REQUIRED standin)

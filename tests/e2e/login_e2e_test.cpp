@@ -165,7 +165,7 @@ TEST_F(LoginE2e, ThePlayerClosesTheWindowAfterTheEndAndTheLoginStillArrives) {
     ASSERT_NE(window, nullptr);
     AtEndOfLogin closer(window, [window] { CloseAsPlayer(window); });
     ASSERT_TRUE(closer.Installed());
-    ASSERT_TRUE(Hooks().OpenWindow(-1, EndOfLoginAddress(token).c_str()));  // the page ends the login
+    ASSERT_TRUE(Hooks().FollowLink(-1, EndOfLoginAddress(token).c_str()));  // the page ends the login
 
     const Delivered d = Keep(login.Join());
     EXPECT_TRUE(closer.Fired());
@@ -186,9 +186,9 @@ TEST_F(LoginE2e, ASecondEndOfLoginAddressIsNotHandled) {
     ASSERT_NE(window, nullptr);
     // The second address starts once the first has, before the window's close.
     const std::wstring again = EndOfLoginAddress(second);
-    AtEndOfLogin repeat(window, [&again] { Hooks().OpenWindow(-1, again.c_str()); });
+    AtEndOfLogin repeat(window, [&again] { Hooks().FollowLink(-1, again.c_str()); });
     ASSERT_TRUE(repeat.Installed());
-    ASSERT_TRUE(Hooks().OpenWindow(-1, EndOfLoginAddress(first).c_str()));
+    ASSERT_TRUE(Hooks().FollowLink(-1, EndOfLoginAddress(first).c_str()));
 
     const Delivered d = Keep(login.Join());
     EXPECT_EQ(d.calls, 1);

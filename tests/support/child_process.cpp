@@ -61,7 +61,14 @@ std::string BinDir() {
 }
 
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& args, unsigned long timeout_ms) {
-    std::wstring exe = W(BinDir() + "\\" + program);
+    return RunProgram(BinDir() + "\\" + program, args, "", timeout_ms);
+}
+
+ChildResult RunProgram(const std::string& exe_path, const std::vector<std::string>& args,
+                       const std::string& working_dir, unsigned long timeout_ms) {
+    const std::string program = exe_path.substr(exe_path.find_last_of("\\/") + 1);
+    std::wstring exe = W(exe_path);
+    const std::wstring cwd = W(working_dir);
     std::wstring cmd = Quote(exe);
     for (const auto& a : args) cmd += L" " + Quote(W(a));
 
@@ -80,7 +87,8 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     BOOL started = FALSE;
     DWORD error = 0;
     for (int attempt = 0; attempt < 3 && !started; ++attempt) {
-        started = CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+        started = CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                 cwd.empty() ? nullptr : cwd.c_str(), &si, &pi);
         error = started ? 0 : GetLastError();
         if (!started && error != ERROR_INTERNAL_ERROR) break;
         if (!started)

@@ -17,6 +17,11 @@ struct ChildResult {
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
                      unsigned long timeout_ms = 60000);
 
+// The same for a program anywhere, given by its full path, started in
+// `working_dir` (the caller's own when empty).
+ChildResult RunProgram(const std::string& exe_path, const std::vector<std::string>& args,
+                       const std::string& working_dir = "", unsigned long timeout_ms = 60000);
+
 // The folder the test program runs from (where the DLL and the helpers are).
 std::string BinDir();
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "sdk/common/model/wide_text.h"
 #include "sdk/common/model/worker_thread.h"
 #include "sdk/common/webview/webview_texts.h"
 #include "sdk/window/open_in_browser.h"
@@ -266,7 +267,8 @@ TEST_F(WindowManager, ARectangleWithoutPositionIsCentredOnTheScreen) {
 // window's address loads in the same web view.
 TEST_F(WindowManager, EveryNavigationReachesTheListenersAndNewWindowsLoadInPlace) {
     testing::StandIn server = testing::StandIn::Spawn(
-        R"({"rules":[{"path":"start","redirect_to":"/end?code=7"},{"path":"end","status":200,"body":"ok"}]})");
+        R"({"rules":[{"path":"start","redirect_to":"/end?code=7"},{"path":"end","status":200,"body":"ok"},
+                    {"path":"terms","status":200,"body":"terms"}]})");
     ASSERT_FALSE(server.Base().empty());
     std::atomic<int> shell_calls{0};
     static std::atomic<int>* counter = &shell_calls;
@@ -279,11 +281,11 @@ TEST_F(WindowManager, EveryNavigationReachesTheListenersAndNewWindowsLoadInPlace
     w.Open(server.Base() + "/start");
     ASSERT_TRUE(w.WaitCreated());
     ASSERT_TRUE(w.WaitLoaded(1));
-    ASSERT_TRUE(Hooks().OpenWindow(0, L"about:blank#terms"));
+    ASSERT_TRUE(Hooks().OpenWindow(0, Widen(server.Base() + "/terms").c_str()));
     ASSERT_TRUE(w.WaitLoaded(2));
 
     EXPECT_EQ(w.urls(), (std::vector<std::string>{server.Base() + "/start", server.Base() + "/end?code=7",
-                                                  "about:blank#terms"}));
+                                                  server.Base() + "/terms"}));
     EXPECT_EQ(w.loaded(), 2);
     for (DWORD t : w.threads()) EXPECT_EQ(t, w.thread_id()) << "events arrive on the window's thread";
     EXPECT_EQ(Snapshot()["browsers"].size(), 1u) << "no second browser";
@@ -296,6 +298,9 @@ TEST_F(WindowManager, EveryNavigationReachesTheListenersAndNewWindowsLoadInPlace
 }
 
 TEST_F(WindowManager, TwoWindowsAtOnceHearOnlyTheirOwnEvents) {
+    testing::StandIn server = testing::StandIn::Spawn();
+    const std::string first_again = server.Base() + "/first-again";
+    const std::string second_again = server.Base() + "/second-again";
     Opened first;
     Opened second;
     first.Open("about:blank#first");
@@ -305,13 +310,13 @@ TEST_F(WindowManager, TwoWindowsAtOnceHearOnlyTheirOwnEvents) {
     ASSERT_TRUE(first.WaitLoaded(1));
     ASSERT_TRUE(second.WaitLoaded(1));
 
-    ASSERT_TRUE(Hooks().OpenWindow(0, L"about:blank#first-again"));
-    ASSERT_TRUE(Hooks().OpenWindow(1, L"about:blank#second-again"));
+    ASSERT_TRUE(Hooks().OpenWindow(0, Widen(first_again).c_str()));
+    ASSERT_TRUE(Hooks().OpenWindow(1, Widen(second_again).c_str()));
     ASSERT_TRUE(first.WaitLoaded(2));
     ASSERT_TRUE(second.WaitLoaded(2));
 
-    EXPECT_EQ(first.urls(), (std::vector<std::string>{"about:blank#first", "about:blank#first-again"}));
-    EXPECT_EQ(second.urls(), (std::vector<std::string>{"about:blank#second", "about:blank#second-again"}));
+    EXPECT_EQ(first.urls(), (std::vector<std::string>{"about:blank#first", first_again}));
+    EXPECT_EQ(second.urls(), (std::vector<std::string>{"about:blank#second", second_again}));
     EXPECT_EQ(first.loaded(), 2);
     EXPECT_EQ(second.loaded(), 2);
     for (DWORD t : first.threads()) EXPECT_EQ(t, first.thread_id());
@@ -383,6 +388,8 @@ TEST_F(WindowManager, AClosedWindowLetsGoOfItsCloseFunctionWhileItsThreadGoesOn)
 }
 
 TEST_F(WindowManager, ThePlayerClosingOneOfTwoWindowsLeavesTheOtherRunning) {
+    testing::StandIn server = testing::StandIn::Spawn();
+    const std::string still_here = server.Base() + "/still-here";
     Opened closed;
     Opened other;
     WindowOptions options;
@@ -399,8 +406,8 @@ TEST_F(WindowManager, ThePlayerClosingOneOfTwoWindowsLeavesTheOtherRunning) {
     EXPECT_EQ(closed.closed_hooks, 1);
     EXPECT_FALSE(IsWindow(closed.hwnd()));
 
-    ASSERT_TRUE(Hooks().OpenWindow(1, L"about:blank#still-here"));
-    EXPECT_TRUE(other.WaitUrl("about:blank#still-here"));
+    ASSERT_TRUE(Hooks().OpenWindow(1, Widen(still_here).c_str()));
+    EXPECT_TRUE(other.WaitUrl(still_here));
     EXPECT_TRUE(IsWindow(other.hwnd()));
     EXPECT_EQ(other.closed_hooks, 0);
 

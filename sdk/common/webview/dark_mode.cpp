@@ -17,12 +17,8 @@ constexpr DWORD kDarkModeAttributeBefore20H1 = 19;
 
 // dwmapi is loaded once for the process and never freed: the process's end
 // releases it, and nothing of this library may run when it is unloaded.
-set_attribute_fn dwm_set_window_attribute() {
-    static const set_attribute_fn function = []() -> set_attribute_fn {
-        return tavorn::ModuleFunction<set_attribute_fn>(LoadLibraryW(L"dwmapi.dll"), "DwmSetWindowAttribute");
-    }();
-    return function;
-}
+constinit tavorn::SystemLibrary g_dwmapi{texts::kDwmapi};
+constinit tavorn::SystemFunction<set_attribute_fn> g_set_window_attribute{g_dwmapi, texts::kDwmSetWindowAttribute};
 
 }  // namespace
 
@@ -37,7 +33,7 @@ bool is_dark_mode() {
 
 void apply_dark_mode(HWND window) {
     const BOOL dark = is_dark_mode() ? TRUE : FALSE;
-    const auto set_attribute = dwm_set_window_attribute();
+    const auto set_attribute = g_set_window_attribute.Get();
     if (!set_attribute) return;
     if (set_attribute(window, kDarkModeAttribute, &dark, sizeof dark) != S_OK)
         set_attribute(window, kDarkModeAttributeBefore20H1, &dark, sizeof dark);

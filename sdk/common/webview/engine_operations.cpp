@@ -33,7 +33,9 @@ std::string hresult_text(HRESULT hr) {
 }  // namespace
 
 void win32_edge_engine::navigate(const std::string& url) {
-    if (com_handler) com_handler->trusted_page = url;
+    // The first page is the one the library opened; later ones may be wherever
+    // that page led, and must not inherit its trust.
+    if (com_handler && com_handler->trusted_page.empty()) com_handler->trusted_page = url;
     if (core_webview) core_webview->Navigate(widen_string(url).c_str());
 }
 

@@ -71,8 +71,9 @@ public:
     execute_script_fn execute_script_callback = nullptr;
     unsigned max_attempts = 5;
     unsigned attempt_count = 0;
-    // The page the library itself navigated to: only its origin may read the
-    // clipboard unasked; pages reached from it get the runtime's own handling.
+    // The first page the engine was navigated to (the login page), fixed then:
+    // only its origin may read the clipboard unasked; pages reached from it get
+    // the runtime's own handling.
     std::string trusted_page;
 
 private:

@@ -16,6 +16,23 @@ inline constexpr wchar_t kRuntimeArch[] = L"x64";
 inline constexpr wchar_t kRuntimeDll[] = L"\\EmbeddedBrowserWebView.dll";
 inline constexpr unsigned kMinimumRuntimeBuild = 1150;
 
+// System libraries and the functions the engine reaches by name, since older
+// systems lack some of them.
+inline constexpr wchar_t kUser32[] = L"user32.dll";
+inline constexpr wchar_t kShcore[] = L"shcore.dll";
+inline constexpr wchar_t kNtdll[] = L"ntdll.dll";
+inline constexpr wchar_t kDwmapi[] = L"dwmapi.dll";
+inline constexpr char kGetWindowDpiAwarenessContext[] = "GetWindowDpiAwarenessContext";
+inline constexpr char kAreDpiAwarenessContextsEqual[] = "AreDpiAwarenessContextsEqual";
+inline constexpr char kEnableNonClientDpiScaling[] = "EnableNonClientDpiScaling";
+inline constexpr char kGetDpiForWindow[] = "GetDpiForWindow";
+inline constexpr char kAdjustWindowRectExForDpi[] = "AdjustWindowRectExForDpi";
+inline constexpr char kSetProcessDpiAwarenessContext[] = "SetProcessDpiAwarenessContext";
+inline constexpr char kSetProcessDpiAwareness[] = "SetProcessDpiAwareness";
+inline constexpr char kSetProcessDPIAware[] = "SetProcessDPIAware";
+inline constexpr char kRtlGetVersion[] = "RtlGetVersion";
+inline constexpr char kDwmSetWindowAttribute[] = "DwmSetWindowAttribute";
+
 inline constexpr wchar_t kMainClass[] = L"webview";
 inline constexpr wchar_t kWidgetClass[] = L"webview_widget";
 inline constexpr wchar_t kMessageClass[] = L"webview_message";

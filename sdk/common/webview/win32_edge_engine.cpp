@@ -170,7 +170,7 @@ HRESULT create_environment(HMODULE loader, const std::wstring& user_data_folder,
 
     const runtime_location runtime = find_runtime();
     if (!runtime.found) return static_cast<HRESULT>(0xFFFFFFFF);
-    HMODULE library = LoadLibraryW(runtime.dll_path.c_str());
+    HMODULE library = tavorn::LoadLibraryFrom(tavorn::LibraryFolder::FullPath, runtime.dll_path.c_str());
     if (library == nullptr) {
         const DWORD error = GetLastError();
         return error != 0 ? HRESULT_FROM_WIN32(error) : E_FAIL;
@@ -200,7 +200,7 @@ bool user_data_folder(std::wstring& folder) {
 
 win32_edge_engine::win32_edge_engine(bool debug, void* window, void* parent) {
     main_thread_id = GetCurrentThreadId();
-    loader_library = LoadLibraryW(texts::kLoaderLibrary);
+    loader_library = tavorn::LoadLibraryFrom(tavorn::LibraryFolder::HostOrThisLibrary, texts::kLoaderLibrary);
     dpi = 0;
     owns_window = window == nullptr;
 

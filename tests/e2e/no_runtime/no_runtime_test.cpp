@@ -1,5 +1,7 @@
-// Login on a machine without a web view runtime: this program runs from a folder
-// without the stand-in loader, and the updater's record is removed first.
+// Login on a machine without a web view runtime: this program and the copy of
+// the DLL it loads lie in a folder without the stand-in loader (the library
+// looks for it beside the host and beside itself), and the updater's record is
+// removed first.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -14,12 +16,12 @@ namespace {
 constexpr wchar_t kRuntimeKey[] =
     L"SOFTWARE\\Microsoft\\EdgeUpdate\\ClientState\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
 
-std::wstring DllBesideTheSuite() {
+std::wstring DllBesideThisProgram() {
     wchar_t path[MAX_PATH * 2] = {};
     const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH * 2);
     std::wstring folder(path, n);
     folder = folder.substr(0, folder.find_last_of(L"\\/") + 1);
-    return folder + L"..\\libtavorn_pc_sdk.dll";
+    return folder + L"libtavorn_pc_sdk.dll";
 }
 
 TEST(NoRuntime, LoginIs1004AndLeavesNoThreadBehind) {
@@ -27,7 +29,7 @@ TEST(NoRuntime, LoginIs1004AndLeavesNoThreadBehind) {
     ASSERT_EQ(GetModuleHandleW(L"WebView2Loader.dll"), nullptr);
     TempDir user;
     ScopedEnv local("LOCALAPPDATA", user.path());
-    SdkExports sdk(DllBesideTheSuite());
+    SdkExports sdk(DllBesideThisProgram());
     ASSERT_TRUE(sdk.Complete());
     sdk_config c{};
     c.app_id = "1001";
