@@ -28,3 +28,5 @@ gtest_discover_tests(test_e2e_no_runtime
   DISCOVERY_TIMEOUT 120
   WORKING_DIRECTORY ${no_runtime_bin}
   PROPERTIES TIMEOUT 180 RESOURCE_LOCK webview_registry)
+
+include(${CMAKE_CURRENT_LIST_DIR}/unload/unload.cmake)
