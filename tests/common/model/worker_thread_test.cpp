@@ -69,5 +69,38 @@ TEST(Workers, AThrowingJobEndsThere) {
     EXPECT_TRUE(done.Wait());
 }
 
+// Work that needs a thread of its own gets a new one even while a worker is idle,
+// and that thread ends with the work: nothing it leaves reaches another job.
+TEST(Workers, OwnThreadTakesNoIdleWorkerAndEndsWithItsWork) {
+    Event workerDone, ownDone;
+    DWORD worker = 0, own = 0;
+    HANDLE ownThread = nullptr;
+    ASSERT_TRUE(StartWorker([&] {
+        worker = GetCurrentThreadId();
+        workerDone.Set();
+    }));
+    ASSERT_TRUE(workerDone.Wait());
+    ASSERT_TRUE(WaitUntilIdle(1));
+    ASSERT_TRUE(StartOwnThread([&] {
+        own = GetCurrentThreadId();
+        DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &ownThread, SYNCHRONIZE,
+                        FALSE, 0);
+        ownDone.Set();
+    }));
+    ASSERT_TRUE(ownDone.Wait());
+    EXPECT_NE(own, worker);
+    ASSERT_NE(ownThread, nullptr);
+    EXPECT_EQ(WaitForSingleObject(ownThread, kWaitMs), static_cast<DWORD>(WAIT_OBJECT_0)) << "the thread lived on";
+    CloseHandle(ownThread);
+}
+
+// An exception out of a thread's own work ends there.
+TEST(Workers, AThrowingOwnThreadEndsThere) {
+    Event done;
+    ASSERT_TRUE(StartOwnThread([] { throw 1; }));
+    ASSERT_TRUE(StartOwnThread([&] { done.Set(); }));
+    EXPECT_TRUE(done.Wait());
+}
+
 }  // namespace
 }  // namespace tavorn
