@@ -18,6 +18,13 @@ struct Event {
     bool Wait() const { return WaitForSingleObject(h, kWaitMs) == WAIT_OBJECT_0; }
 };
 
+// A handle that shows when the calling thread has ended.
+HANDLE ThisThread() {
+    HANDLE thread = nullptr;
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &thread, SYNCHRONIZE, FALSE, 0);
+    return thread;
+}
+
 bool WaitUntilIdle(int workers) {
     for (DWORD waited = 0; waited < kWaitMs; waited += 1) {
         if (IdleWorkerCount() == workers) return true;
@@ -34,8 +41,7 @@ TEST(Workers, AWorkerThatReportedTakesTheNextJob) {
     HANDLE firstThread = nullptr;
     ASSERT_TRUE(StartWorker([&] {
         first = GetCurrentThreadId();
-        DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &firstThread, SYNCHRONIZE,
-                        FALSE, 0);
+        firstThread = ThisThread();
         firstDone.Set();
     }));
     ASSERT_TRUE(firstDone.Wait());
@@ -83,8 +89,7 @@ TEST(Workers, OwnThreadTakesNoIdleWorkerAndEndsWithItsWork) {
     ASSERT_TRUE(WaitUntilIdle(1));
     ASSERT_TRUE(StartOwnThread([&] {
         own = GetCurrentThreadId();
-        DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &ownThread, SYNCHRONIZE,
-                        FALSE, 0);
+        ownThread = ThisThread();
         ownDone.Set();
     }));
     ASSERT_TRUE(ownDone.Wait());

@@ -12,10 +12,11 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "libtavorn_pc_sdk.h"
+#include "tests/e2e/sdk_exports.h"
 
 namespace {
 
@@ -109,38 +110,14 @@ bool ReadOptions(Options& o) {
     return args.size() % 2 == 0 && !o.base.empty() && !o.export_name.empty();
 }
 
-// What the host functions saw of the one call running now.
-std::atomic<int> g_results{0};
-std::atomic<int> g_code{0};
-
-void Record(const result_header& h) {
-    ++g_results;
-    g_code = h.code;
-}
-void OnLogin(login_result r) { Record(r.header); }
-void OnLogout(logout_result r) { Record(r.header); }
-void OnExchange(exchange_result r) { Record(r.header); }
-void OnUserInfo(user_info_result r) { Record(r.header); }
-void OnWindowClosed() {}
-
-template <class F>
-bool Find(HMODULE module, F& slot, const char* name) {
-    slot = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-    return slot != nullptr;
-}
-
 class Library {
 public:
     explicit Library(const Options& o) : options_(o) {
         Enter(kStepLoad);
-        module_ = LoadLibraryW(kDllName);
-        if (!module_) Fail(kStepLoad, "LoadLibrary failed with " + std::to_string(GetLastError()));
+        sdk_ = std::make_unique<tavorn::testing::SdkExports>(kDllName);
+        if (!sdk_->Module()) Fail(kStepLoad, "LoadLibrary failed with " + std::to_string(GetLastError()));
         Enter(kStepExports);
-        const bool all = Find(module_, init_, "InitSDK") && Find(module_, set_configs_, "SetSDKConfigs") &&
-                         Find(module_, login_, "Login") && Find(module_, logout_, "Logout") &&
-                         Find(module_, restore_, "RestoreLogin") && Find(module_, last_, "GetLastLoginRecord") &&
-                         Find(module_, user_info_, "GetUserInfo") && Find(module_, exchange_, "ExchangeTVXToken");
-        if (!all) Fail(kStepExports, "an export is missing");
+        if (!sdk_->Complete()) Fail(kStepExports, "an export is missing");
     }
 
     // Initialises the library and calls the export under test once.
@@ -154,36 +131,34 @@ public:
         c.account_api_host = options_.base.c_str();
         c.device_api_host = options_.base.c_str();
         c.env_type = 1;
-        init_(&c);
-        g_results = 0;
+        sdk_->InitSDK(&c);
         const std::string& e = options_.export_name;
+        tavorn::testing::Delivered d;
         bool calls_back = true;
         if (e == "InitSDK") calls_back = false;
         else if (e == "SetSDKConfigs") {
-            set_configs_(&c);
+            sdk_->SetSDKConfigs(&c);
             calls_back = false;
         } else if (e == "Login") {
-            login_params p{};
-            p.platform = 1;
-            login_(&p, &OnLogin, &OnWindowClosed);
+            d = sdk_->Login(1);
             // The one export that must succeed here: it is the one that opens a window.
-            if (g_code != 1) Fail(kStepResult, "Login reported " + std::to_string(g_code.load()));
-        } else if (e == "Logout") logout_(&OnLogout);
-        else if (e == "RestoreLogin") restore_(&OnLogin);
-        else if (e == "GetLastLoginRecord") last_(&OnLogin);
-        else if (e == "GetUserInfo") user_info_(&OnUserInfo);
-        else if (e == "ExchangeTVXToken") exchange_("unload-code", &OnExchange);
+            if (d.code != 1) Fail(kStepResult, "Login reported " + std::to_string(d.code));
+        } else if (e == "Logout") d = sdk_->Logout();
+        else if (e == "RestoreLogin") d = sdk_->RestoreLogin();
+        else if (e == "GetLastLoginRecord") d = sdk_->GetLastLoginRecord();
+        else if (e == "GetUserInfo") d = sdk_->GetUserInfo();
+        else if (e == "ExchangeTVXToken") d = sdk_->ExchangeTVXToken("unload-code");
         else Fail(kStepArguments, "unknown export " + e);
-        if (g_results != (calls_back ? 1 : 0))
-            Fail(kStepResult, std::to_string(g_results.load()) + " results for one call");
+        if (d.calls != (calls_back ? 1 : 0)) Fail(kStepResult, std::to_string(d.calls) + " results for one call");
     }
 
     // Frees the library and waits until its image is unmapped.
     void Unload() {
         Enter(kStepUnload);
-        const void* base = module_;
-        if (!FreeLibrary(module_)) Fail(kStepUnload, "FreeLibrary failed with " + std::to_string(GetLastError()));
-        module_ = nullptr;
+        const void* base = sdk_->Module();
+        if (!FreeLibrary(sdk_->Module()))
+            Fail(kStepUnload, "FreeLibrary failed with " + std::to_string(GetLastError()));
+        sdk_.reset();
         Enter(kStepGone);
         const ULONGLONG start = GetTickCount64();
         while (!Unmapped(base)) {
@@ -196,15 +171,7 @@ public:
 
 private:
     const Options& options_;
-    HMODULE module_ = nullptr;
-    decltype(&::InitSDK) init_ = nullptr;
-    decltype(&::SetSDKConfigs) set_configs_ = nullptr;
-    decltype(&::Login) login_ = nullptr;
-    decltype(&::Logout) logout_ = nullptr;
-    decltype(&::RestoreLogin) restore_ = nullptr;
-    decltype(&::GetLastLoginRecord) last_ = nullptr;
-    decltype(&::GetUserInfo) user_info_ = nullptr;
-    decltype(&::ExchangeTVXToken) exchange_ = nullptr;
+    std::unique_ptr<tavorn::testing::SdkExports> sdk_;
 };
 
 }  // namespace
