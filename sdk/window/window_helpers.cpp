@@ -26,34 +26,40 @@ struct SubclassRecord {
 };
 
 // A window's messages all arrive on the thread that made it, so each thread keeps
-// the records of its own windows. A record goes with its window's last message;
-// whatever a thread leaves behind (a window whose procedure was replaced again
-// before it was destroyed) goes when the thread ends, and a window still alive
-// then gets its previous procedure back so nothing calls into a freed record.
-class SubclassRecords {
-public:
-    ~SubclassRecords() {
-        for (auto& [window, record] : records_) {
-            if (IsWindow(window) &&
-                GetWindowLongPtrW(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&subclassProc))
-                SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(record->previous));
-        }
+// the records of its own windows. A record goes with its window's last message, or
+// with forgetSubclass; the thread's map goes with its last record.
+//
+// The map hangs off a plain thread-local pointer, not a thread-local object: the
+// C++ runtime runs a thread-local object's destructor from the thread library's
+// clean-up at the thread's end, and keeps this module loaded until then. When that
+// is the module's last reference (a host that freed the library while a login
+// window was open), the unload runs inside that clean-up and waits for ever on the
+// lock the clean-up holds, with the loader lock taken. Whatever a thread leaves
+// here stays: a window still alive never calls into a freed record.
+using SubclassRecords = std::map<HWND, std::shared_ptr<SubclassRecord>>;
+
+thread_local SubclassRecords* t_records = nullptr;
+
+std::shared_ptr<SubclassRecord> FindRecord(HWND window) {
+    if (!t_records) return nullptr;
+    auto it = t_records->find(window);
+    return it == t_records->end() ? nullptr : it->second;
+}
+
+void AddRecord(HWND window, std::shared_ptr<SubclassRecord> record) {
+    if (!t_records) t_records = new SubclassRecords;
+    (*t_records)[window] = std::move(record);
+}
+
+// The caller holds its own copy of the record, so nothing the filter held goes
+// while the map changes.
+void RemoveRecord(HWND window) {
+    if (!t_records) return;
+    t_records->erase(window);
+    if (t_records->empty()) {
+        delete t_records;
+        t_records = nullptr;
     }
-
-    std::shared_ptr<SubclassRecord> Find(HWND window) const {
-        auto it = records_.find(window);
-        return it == records_.end() ? nullptr : it->second;
-    }
-    void Add(HWND window, std::shared_ptr<SubclassRecord> record) { records_[window] = std::move(record); }
-    void Remove(HWND window) { records_.erase(window); }
-
-private:
-    std::map<HWND, std::shared_ptr<SubclassRecord>> records_;
-};
-
-SubclassRecords& ThreadRecords() {
-    thread_local SubclassRecords records;
-    return records;
 }
 
 }  // namespace
@@ -142,8 +148,7 @@ void setOwnerWindow(HWND window, HWND owner) {
 }
 
 void subclassWindow(HWND window, MessageFilter filter) {
-    SubclassRecords& records = ThreadRecords();
-    if (auto existing = records.Find(window)) {
+    if (auto existing = FindRecord(window)) {
         // Installing the procedure again would make it its own previous one; the
         // newer filter is asked first instead.
         existing->filter = [newer = std::move(filter), older = std::move(existing->filter)](
@@ -154,13 +159,13 @@ void subclassWindow(HWND window, MessageFilter filter) {
     }
     auto record = std::make_shared<SubclassRecord>();
     record->filter = std::move(filter);
-    records.Add(window, record);
+    AddRecord(window, record);
     record->previous = reinterpret_cast<WNDPROC>(callWin32Logged(
         Win32().SetWindowLongPtr, window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&subclassProc)));
 }
 
 LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    std::shared_ptr<SubclassRecord> record = ThreadRecords().Find(window);
+    std::shared_ptr<SubclassRecord> record = FindRecord(window);
     if (!record) return DefWindowProcW(window, message, wparam, lparam);
     bool handled = false;
     try {
@@ -171,15 +176,15 @@ LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wparam, LPARAM l
     if (handled) return 0;
     LRESULT result =
         callWin32Logged(Win32().CallWindowProc, record->previous, window, message, wparam, lparam);
-    if (message == WM_NCDESTROY) ThreadRecords().Remove(window);
+    if (message == WM_NCDESTROY) RemoveRecord(window);
     return result;
 }
 
 void forgetSubclass(HWND window) {
     // Destroyed only once the map no longer holds it: what the filter held may
     // reach this thread's records as it goes.
-    std::shared_ptr<SubclassRecord> record = ThreadRecords().Find(window);
-    ThreadRecords().Remove(window);
+    std::shared_ptr<SubclassRecord> record = FindRecord(window);
+    RemoveRecord(window);
 }
 
 MessageFilter closeCommandFilter(MessageFilter handler) {

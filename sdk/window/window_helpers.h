@@ -72,7 +72,8 @@ void subclassWindow(HWND window, MessageFilter filter);
 LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 // On the window's thread, once the window is destroyed: drops its record and the
 // filter with what it holds. A window whose procedure was replaced before it went
-// never showed subclassProc its last message, and the thread may run on for long.
+// never showed subclassProc its last message, and nothing else drops its record,
+// not even the thread's end.
 void forgetSubclass(HWND window);
 // A filter that asks `handler` about WM_SYSCOMMAND with SC_CLOSE only.
 MessageFilter closeCommandFilter(MessageFilter handler);

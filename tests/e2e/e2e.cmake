@@ -56,3 +56,5 @@ gtest_discover_tests(test_e2e_loader_search
   DISCOVERY_TIMEOUT 120
   WORKING_DIRECTORY ${loader_search_bin}
   PROPERTIES TIMEOUT 180 RESOURCE_LOCK webview_registry FIXTURES_REQUIRED standin)
+
+include(${CMAKE_CURRENT_LIST_DIR}/unload/unload.cmake)

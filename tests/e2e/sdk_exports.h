@@ -106,6 +106,8 @@ public:
         return module_ && InitSDK && SetSDKConfigs && login_ && logout_ && restore_ && last_record_ && user_info_ &&
                exchange_;
     }
+    // For a host that unloads the library itself.
+    HMODULE Module() const { return module_; }
 
     decltype(&::InitSDK) InitSDK = nullptr;
     decltype(&::SetSDKConfigs) SetSDKConfigs = nullptr;

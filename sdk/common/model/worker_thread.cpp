@@ -55,23 +55,31 @@ std::unique_ptr<Job> WaitForJob(std::unique_ptr<Job>& finished) {
     return std::unique_ptr<Job>(job);
 }
 
-struct Start {
-    std::unique_ptr<Job> job;
+// Runs jobs until the worker has been idle long enough.
+void ServeJobs(std::unique_ptr<Job> job) {
+    std::unique_ptr<Job> finished;
+    for (; job; job = WaitForJob(finished)) {
+        Run(*job);
+        finished = std::move(job);
+    }
+}
+
+struct ThreadStart {
+    std::function<void()> work;
     HMODULE module = nullptr;
 };
 
-DWORD WINAPI WorkerMain(void* param) {
+DWORD WINAPI ThreadMain(void* param) {
     HMODULE module = nullptr;
     {
-        std::unique_ptr<Start> start(static_cast<Start*>(param));
+        std::unique_ptr<ThreadStart> start(static_cast<ThreadStart*>(param));
         module = start->module;
-        std::unique_ptr<Job> finished;
-        for (auto job = std::move(start->job); job; job = WaitForJob(finished)) {
-            Run(*job);
-            finished = std::move(job);
+        try {
+            start->work();
+        } catch (...) {
         }
     }
-    // Drops this worker's module reference only once nothing of the module runs.
+    // Drops this thread's module reference only once nothing of the module runs.
     if (module) FreeLibraryAndExitThread(module, 0);
     return 0;
 }
@@ -94,23 +102,34 @@ bool HandToIdleWorker(std::unique_ptr<Job>& job) {
 
 }  // namespace
 
+bool StartOwnThread(std::function<void()> work) noexcept {
+    try {
+        auto start = std::make_unique<ThreadStart>();
+        start->work = std::move(work);
+        ModuleHandle module;
+        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&ThreadMain), module.put());
+        start->module = module.get();
+        const KernelHandle thread(CreateThread(nullptr, 0, ThreadMain, start.get(), 0, nullptr));
+        if (!thread) return false;
+        // From here the thread owns both.
+        start.release();
+        module.release();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 bool StartWorker(std::function<void()> work) noexcept {
     try {
         auto job = std::make_unique<Job>();
         job->work = std::move(work);
         if (HandToIdleWorker(job)) return true;
-
-        auto start = std::make_unique<Start>();
-        start->job = std::move(job);
-        ModuleHandle module;
-        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&WorkerMain), module.put());
-        start->module = module.get();
-        const KernelHandle thread(CreateThread(nullptr, 0, WorkerMain, start.get(), 0, nullptr));
-        if (!thread) return false;
-        // From here the worker owns both.
-        start.release();
-        module.release();
-        return true;
+        return StartOwnThread([first = std::move(job->work)]() mutable {
+            auto first_job = std::make_unique<Job>();
+            first_job->work = std::move(first);
+            ServeJobs(std::move(first_job));
+        });
     } catch (...) {
         return false;
     }

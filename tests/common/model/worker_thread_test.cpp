@@ -18,6 +18,13 @@ struct Event {
     bool Wait() const { return WaitForSingleObject(h, kWaitMs) == WAIT_OBJECT_0; }
 };
 
+// A handle that shows when the calling thread has ended.
+HANDLE ThisThread() {
+    HANDLE thread = nullptr;
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &thread, SYNCHRONIZE, FALSE, 0);
+    return thread;
+}
+
 bool WaitUntilIdle(int workers) {
     for (DWORD waited = 0; waited < kWaitMs; waited += 1) {
         if (IdleWorkerCount() == workers) return true;
@@ -34,8 +41,7 @@ TEST(Workers, AWorkerThatReportedTakesTheNextJob) {
     HANDLE firstThread = nullptr;
     ASSERT_TRUE(StartWorker([&] {
         first = GetCurrentThreadId();
-        DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &firstThread, SYNCHRONIZE,
-                        FALSE, 0);
+        firstThread = ThisThread();
         firstDone.Set();
     }));
     ASSERT_TRUE(firstDone.Wait());
@@ -66,6 +72,38 @@ TEST(Workers, AThrowingJobEndsThere) {
     Event done;
     ASSERT_TRUE(StartWorker([] { throw 1; }));
     ASSERT_TRUE(StartWorker([&] { done.Set(); }));
+    EXPECT_TRUE(done.Wait());
+}
+
+// Work that needs a thread of its own gets a new one even while a worker is idle,
+// and that thread ends with the work: nothing it leaves reaches another job.
+TEST(Workers, OwnThreadTakesNoIdleWorkerAndEndsWithItsWork) {
+    Event workerDone, ownDone;
+    DWORD worker = 0, own = 0;
+    HANDLE ownThread = nullptr;
+    ASSERT_TRUE(StartWorker([&] {
+        worker = GetCurrentThreadId();
+        workerDone.Set();
+    }));
+    ASSERT_TRUE(workerDone.Wait());
+    ASSERT_TRUE(WaitUntilIdle(1));
+    ASSERT_TRUE(StartOwnThread([&] {
+        own = GetCurrentThreadId();
+        ownThread = ThisThread();
+        ownDone.Set();
+    }));
+    ASSERT_TRUE(ownDone.Wait());
+    EXPECT_NE(own, worker);
+    ASSERT_NE(ownThread, nullptr);
+    EXPECT_EQ(WaitForSingleObject(ownThread, kWaitMs), static_cast<DWORD>(WAIT_OBJECT_0)) << "the thread lived on";
+    CloseHandle(ownThread);
+}
+
+// An exception out of a thread's own work ends there.
+TEST(Workers, AThrowingOwnThreadEndsThere) {
+    Event done;
+    ASSERT_TRUE(StartOwnThread([] { throw 1; }));
+    ASSERT_TRUE(StartOwnThread([&] { done.Set(); }));
     EXPECT_TRUE(done.Wait());
 }
 
