@@ -13,12 +13,12 @@
 
 #include "sdk/common/config/sdk_config.h"
 #include "sdk/common/log/log.h"
-#include "sdk/common/model/worker_thread.h"
 #include "sdk/common/webview/webview_binding.h"
 #include "sdk/window/open_in_browser.h"
 #include "sdk/window/window_helpers.h"
 #include "sdk/window/window_placement.h"
 #include "sdk/window/window_texts.h"
+#include "sdk/window/window_thread.h"
 
 namespace tavorn {
 namespace {
@@ -40,6 +40,7 @@ Registries& State() {
 }
 
 std::atomic<WindowId> g_last_id{0};
+std::atomic<window_detail::LoopEndedFn> g_loop_ended{nullptr};
 
 // The window this thread runs. The binding's event callbacks are process-wide,
 // but each engine raises its events on its own window's thread, so the thread
@@ -150,6 +151,7 @@ struct WindowRequest {
     std::optional<WorkArea> margins;
     WindowOptions options;
     WindowCreatedFn created;
+    WindowEndedFn ended;
 };
 
 void StyleAndPlace(HWND window, WindowRequest& request) {
@@ -220,6 +222,14 @@ void Created(const WindowRequest& request, WindowId id) {
     }
 }
 
+void Ended(const WindowRequest& request) {
+    if (!request.ended) return;
+    try {
+        request.ended();
+    } catch (...) {
+    }
+}
+
 void RunWindow(WindowRequest& request) {
     ThreadWindow self;
     WindowId id = kNoWindow;
@@ -228,6 +238,7 @@ void RunWindow(WindowRequest& request) {
         if (id != kNoWindow) {
             Created(request, id);
             self.view->Run();
+            if (const window_detail::LoopEndedFn hook = g_loop_ended.load()) hook();
         }
     } catch (...) {
         // Ends the window like any other; a caller not yet told hears of none.
@@ -241,23 +252,26 @@ void RunWindow(WindowRequest& request) {
 }  // namespace
 
 void OpenWebWindow(const std::string& address, const WindowRect* rectangle, const WorkArea* margins,
-                   const WindowOptions* options, WindowCreatedFn created) {
+                   const WindowOptions* options, WindowCreatedFn created, WindowEndedFn ended) {
     auto request = std::make_shared<WindowRequest>();
     request->address = address;
     if (rectangle) request->rectangle = *rectangle;
     if (margins) request->margins = *margins;
     if (options) request->options = *options;
     request->created = std::move(created);
-    const bool started = StartWorker([request] {
+    request->ended = std::move(ended);
+    const bool started = StartWindowThread([request] {
         try {
             RunWindow(*request);
         } catch (...) {
             // Nothing unwinds out of the window's thread.
         }
+        Ended(*request);
     });
     if (!started) {
         log::E(log::kWebView, window_texts::kNoThread);
         Created(*request, kNoWindow);
+        Ended(*request);
     }
 }
 
@@ -273,4 +287,9 @@ void AddWindowListener(WindowId id, WindowEvents listener) {
 
 void CloseWebWindow(WindowId id) { closeWindowById(id); }
 
+namespace window_detail {
+
+LoopEndedFn SetLoopEndedHookForTests(LoopEndedFn hook) { return g_loop_ended.exchange(hook); }
+
+}  // namespace window_detail
 }  // namespace tavorn
