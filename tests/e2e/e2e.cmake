@@ -28,3 +28,8 @@ gtest_discover_tests(test_e2e_no_runtime
   DISCOVERY_TIMEOUT 120
   WORKING_DIRECTORY ${no_runtime_bin}
   PROPERTIES TIMEOUT 180 RESOURCE_LOCK webview_registry)
+
+# The login tests hold the store from another process.
+if(TARGET test_e2e AND TARGET kvfile_holder)
+  add_dependencies(test_e2e kvfile_holder)
+endif()
