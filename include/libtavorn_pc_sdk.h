@@ -116,8 +116,9 @@ TAVORN_API void SetSDKConfigs(const sdk_config* config);
  * while Login is still waiting, never after Login has returned. It must not wait for
  * Login to return, since Login waits for the window and the window for it. A login
  * whose window the player closed before the page ended it delivers error 1002.
- * Without a web view runtime Login delivers 1004 and opens nothing. A null params delivers 1006; a platform other than 1 delivers 1006
- * (0, 2, 4, 9 and above 11, negative values included) or 1001. */
+ * Without a web view runtime Login delivers 1004 and opens nothing. A null params
+ * delivers 1006; a platform other than 1 delivers 1006 (0, 2, 4, 9 and above 11,
+ * negative values included) or 1001. */
 TAVORN_API void Login(const login_params* params, login_callback on_result,
                       window_closed_callback on_window_closed);
 /* Removes the stored login of a valid record and forgets the current login; makes no

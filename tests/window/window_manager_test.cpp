@@ -71,6 +71,12 @@ public:
     void Open(const std::string& address, const WindowRect* rectangle = nullptr, const WorkArea* margins = nullptr,
               WindowOptions options = {}) {
         if (options.Framed && !options.OnClosed) options.OnClosed = [this] { ++closed_hooks; };
+        auto ended = [this] {
+            std::lock_guard<std::mutex> hold(lock_);
+            ++ended_calls_;
+            window_at_end_ = hwnd_ != nullptr && IsWindow(hwnd_);
+            hooks_at_end_ = closed_hooks;
+        };
         OpenWebWindow(address, rectangle, margins, &options, [this, parent = options.ParentWindow](WindowId id) {
             std::lock_guard<std::mutex> hold(lock_);
             ++created_calls_;
@@ -91,7 +97,22 @@ public:
                                           threads_.push_back(GetCurrentThreadId());
                                       },
                                   });
-        });
+        }, std::move(ended));
+    }
+
+    // How often the manager said the window is gone; whether its window still
+    // existed then, and how many close hooks had run.
+    int ended_calls() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return ended_calls_;
+    }
+    bool window_at_end() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return window_at_end_;
+    }
+    int hooks_at_end() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return hooks_at_end_;
     }
 
     // Pumps the test's thread meanwhile: a parent or owner of the test's makes
@@ -181,6 +202,9 @@ private:
     std::vector<std::string> urls_;
     int loaded_ = 0;
     std::vector<DWORD> threads_;
+    int ended_calls_ = 0;
+    bool window_at_end_ = false;
+    int hooks_at_end_ = -1;
 };
 
 class WindowManager : public ::testing::Test {
@@ -344,6 +368,8 @@ TEST_F(WindowManager, CloseFromAnotherThreadEndsTheWindowAndItsThread) {
     EXPECT_TRUE(w.WaitEnded());
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(w.closed_hooks, 0);
+    EXPECT_EQ(w.ended_calls(), 1);
+    EXPECT_FALSE(w.window_at_end());
     CloseWebWindow(w.id());  // already closed: nothing happens
     ExpectNothingLeft();
 }
@@ -563,6 +589,9 @@ TEST_F(WindowManager, ThePlayersCloseEndsTheWindowAndItsThread) {
         EXPECT_TRUE(w.WaitEnded());
         EXPECT_FALSE(IsWindow(w.hwnd()));
         EXPECT_EQ(w.closed_hooks, c.hooks);
+        EXPECT_EQ(w.ended_calls(), 1);
+        EXPECT_FALSE(w.window_at_end()) << "told of the end while the window was there";
+        EXPECT_EQ(w.hooks_at_end(), c.hooks) << "told of the end before the close hook ran";
         CloseWebWindow(w.id());  // the login's timer after the player's close: nothing to do
     }
     ExpectNothingLeft();
@@ -650,6 +679,7 @@ TEST_F(WindowManager, WithoutABrowserTheCreationFunctionIsToldThereIsNoWindow) {
         EXPECT_TRUE(w.WaitEnded());
         EXPECT_EQ(w.id(), kNoWindow);
         EXPECT_EQ(w.created_calls(), 1);
+        EXPECT_EQ(w.ended_calls(), 1);
         EXPECT_TRUE(w.urls().empty());
     }
     Hooks().Reset();
