@@ -502,14 +502,19 @@ TEST_F(WindowManager, ThePlayersCloseAndTheLibrarysAtOnceDestroyTheWindowOnce) {
         const HWND window = w.hwnd();
         const WindowId id = w.id();
         const int idle_before = IdleWorkerCount();
+        // Every other round the library's close has a head start, so that both
+        // orders come up: the player's post alone is quicker.
+        const bool library_ahead = round % 2 == 1;
         std::atomic<bool> go{false};
+        std::atomic<bool> library_posted{false};
         std::thread player([&] {
-            while (!go) std::this_thread::yield();
+            while (!go || (library_ahead && !library_posted)) std::this_thread::yield();
             PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
         });
         std::thread library([&] {
             while (!go) std::this_thread::yield();
             CloseWebWindow(id);
+            library_posted = true;
         });
         go = true;
         player.join();
