@@ -51,7 +51,8 @@ public:
     // The window exists, or (kNoWindow) none could be opened: no web view runtime,
     // or the engine gave up.
     virtual void OnWindowCreated(std::int32_t windowId) = 0;
-    // The window is gone (or none was made): nothing of it calls back any more.
+    // The window and its thread are gone (or none was made): nothing of it calls
+    // back any more.
     virtual void OnWindowEnded() = 0;
 };
 

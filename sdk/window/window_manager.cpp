@@ -13,6 +13,8 @@
 
 #include "sdk/common/config/sdk_config.h"
 #include "sdk/common/log/log.h"
+#include "sdk/common/model/win_handle.h"
+#include "sdk/common/model/worker_thread.h"
 #include "sdk/common/webview/webview_binding.h"
 #include "sdk/window/open_in_browser.h"
 #include "sdk/window/window_helpers.h"
@@ -230,6 +232,24 @@ void Ended(const WindowRequest& request) {
     }
 }
 
+// The opener is told once this thread has ended too, from a worker: whoever goes
+// on then (a host that exits or unloads the library right after its result)
+// finds nothing of the window still running. Without a worker it is told from
+// here, just before the end.
+void EndedAfterThisThread(const std::shared_ptr<WindowRequest>& request) {
+    HANDLE self = nullptr;
+    if (DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &self, SYNCHRONIZE, FALSE,
+                        0)) {
+        auto thread = std::make_shared<KernelHandle>(self);
+        if (StartWorker([thread, request] {
+                WaitForSingleObject(thread->get(), INFINITE);
+                Ended(*request);
+            }))
+            return;
+    }
+    Ended(*request);
+}
+
 void RunWindow(WindowRequest& request) {
     ThreadWindow self;
     WindowId id = kNoWindow;
@@ -266,7 +286,7 @@ void OpenWebWindow(const std::string& address, const WindowRect* rectangle, cons
         } catch (...) {
             // Nothing unwinds out of the window's thread.
         }
-        Ended(*request);
+        EndedAfterThisThread(request);
     });
     if (!started) {
         log::E(log::kWebView, window_texts::kNoThread);

@@ -34,8 +34,8 @@ struct WindowEvents {
 using WindowCreatedFn = std::function<void(WindowId id)>;
 
 // Called exactly once per OpenWebWindow, after the creation function, once the
-// window is gone: no event, close function or dispatched work of it runs after
-// it. On the window's thread, or on the caller's when no thread could be started.
+// window and its thread are gone: nothing of the window runs after it. On a
+// worker, or on the caller's thread when no thread could be started.
 using WindowEndedFn = std::function<void()>;
 
 // Starts the window's own thread, which ends with the window, and returns at

@@ -66,11 +66,14 @@ public:
             WaitEnded();
             CloseHandle(thread_);
         }
+        // The end call uses this object.
+        if (opened_) WaitEndCall();
     }
 
     void Open(const std::string& address, const WindowRect* rectangle = nullptr, const WorkArea* margins = nullptr,
               WindowOptions options = {}) {
         if (options.Framed && !options.OnClosed) options.OnClosed = [this] { ++closed_hooks; };
+        opened_ = true;
         auto ended = [this] {
             std::lock_guard<std::mutex> hold(lock_);
             ++ended_calls_;
@@ -100,6 +103,11 @@ public:
         }, std::move(ended));
     }
 
+    // The manager said the window is gone; it says so once the window's thread
+    // has ended.
+    bool WaitEndCall() {
+        return PumpUntil([this] { return ended_calls() > 0; }, kEndMs);
+    }
     // How often the manager said the window is gone; whether its window still
     // existed then, and how many close hooks had run.
     int ended_calls() {
@@ -205,6 +213,7 @@ private:
     int ended_calls_ = 0;
     bool window_at_end_ = false;
     int hooks_at_end_ = -1;
+    bool opened_ = false;
 };
 
 class WindowManager : public ::testing::Test {
@@ -368,6 +377,7 @@ TEST_F(WindowManager, CloseFromAnotherThreadEndsTheWindowAndItsThread) {
     EXPECT_TRUE(w.WaitEnded());
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(w.closed_hooks, 0);
+    EXPECT_TRUE(w.WaitEndCall());
     EXPECT_EQ(w.ended_calls(), 1);
     EXPECT_FALSE(w.window_at_end());
     CloseWebWindow(w.id());  // already closed: nothing happens
@@ -594,6 +604,7 @@ TEST_F(WindowManager, ThePlayersCloseEndsTheWindowAndItsThread) {
         EXPECT_TRUE(w.WaitEnded());
         EXPECT_FALSE(IsWindow(w.hwnd()));
         EXPECT_EQ(w.closed_hooks, c.hooks);
+        EXPECT_TRUE(w.WaitEndCall());
         EXPECT_EQ(w.ended_calls(), 1);
         EXPECT_FALSE(w.window_at_end()) << "told of the end while the window was there";
         EXPECT_EQ(w.hooks_at_end(), c.hooks) << "told of the end before the close hook ran";
@@ -684,6 +695,7 @@ TEST_F(WindowManager, WithoutABrowserTheCreationFunctionIsToldThereIsNoWindow) {
         EXPECT_TRUE(w.WaitEnded());
         EXPECT_EQ(w.id(), kNoWindow);
         EXPECT_EQ(w.created_calls(), 1);
+        EXPECT_TRUE(w.WaitEndCall());
         EXPECT_EQ(w.ended_calls(), 1);
         EXPECT_TRUE(w.urls().empty());
     }
