@@ -224,10 +224,10 @@ void Created(const WindowRequest& request, WindowId id) {
     }
 }
 
-void Ended(const WindowRequest& request) {
-    if (!request.ended) return;
+void Ended(const WindowEndedFn& ended) {
+    if (!ended) return;
     try {
-        request.ended();
+        ended();
     } catch (...) {
     }
 }
@@ -235,19 +235,22 @@ void Ended(const WindowRequest& request) {
 // The opener is told once this thread has ended too, from a worker: whoever goes
 // on then (a host that exits or unloads the library right after its result)
 // finds nothing of the window still running. Without a worker it is told from
-// here, just before the end.
-void EndedAfterThisThread(const std::shared_ptr<WindowRequest>& request) {
+// here, just before the end. Only the end function goes to the worker, dropped
+// once called, so what the window's other functions hold goes with its thread.
+void EndedAfterThisThread(WindowRequest& request) {
+    auto ended = std::make_shared<WindowEndedFn>(std::exchange(request.ended, nullptr));
     HANDLE self = nullptr;
     if (DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &self, SYNCHRONIZE, FALSE,
                         0)) {
         auto thread = std::make_shared<KernelHandle>(self);
-        if (StartWorker([thread, request] {
+        if (StartWorker([thread, ended] {
                 WaitForSingleObject(thread->get(), INFINITE);
-                Ended(*request);
+                Ended(*ended);
+                *ended = nullptr;
             }))
             return;
     }
-    Ended(*request);
+    Ended(*ended);
 }
 
 void RunWindow(WindowRequest& request) {
@@ -286,12 +289,12 @@ void OpenWebWindow(const std::string& address, const WindowRect* rectangle, cons
         } catch (...) {
             // Nothing unwinds out of the window's thread.
         }
-        EndedAfterThisThread(request);
+        EndedAfterThisThread(*request);
     });
     if (!started) {
         log::E(log::kWebView, window_texts::kNoThread);
         Created(*request, kNoWindow);
-        Ended(*request);
+        Ended(request->ended);
     }
 }
 
