@@ -111,12 +111,16 @@ TAVORN_API void InitSDK(const sdk_config* config);
 TAVORN_API void SetSDKConfigs(const sdk_config* config);
 
 /* Opens the library's login window on a thread of its own and blocks until the login
- * has ended and the window is gone, then calls on_result on this thread.
- * on_window_closed is called when the player closes the window, on the window's
- * thread, while Login is still waiting; a login whose window the player closed before
- * it ended delivers error 1002. Without a web view runtime Login delivers 1004 and
- * opens nothing. A null params delivers 1006; a platform other than 1 delivers 1006
- * (0, 2, 4, 9 and above 11, negative values included) or 1001. */
+ * has its outcome and the window is gone, then calls on_result on this thread. The
+ * window goes by itself half a second after the page ends the login.
+ * on_window_closed is called once when the player closes the window, also after the
+ * page has ended the login (the result then still follows): on the window's thread,
+ * while Login is still waiting, never after Login has returned. It must not wait for
+ * Login to return, since Login waits for the window and the window for it. A login
+ * whose window the player closed before the page ended it delivers error 1002.
+ * Without a web view runtime Login delivers 1004 and opens nothing. A null params
+ * delivers 1006; a platform other than 1 delivers 1006 (0, 2, 4, 9 and above 11,
+ * negative values included) or 1001. */
 TAVORN_API void Login(const login_params* params, login_callback on_result,
                       window_closed_callback on_window_closed);
 /* Removes the stored login of a valid record and forgets the current login; makes no

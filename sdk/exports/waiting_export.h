@@ -69,11 +69,11 @@ private:
     std::shared_ptr<Queue> queue_;
 };
 
-// Runs `start(reporter)`, waits for its one record, runs `settle`, calls `on_result`
-// with the record (when the host gave one) and frees it. An exception out of `start`
-// is reported as an internal error, unless the operation had already reported.
-template <class Record, class Start, class Settle = void (*)()>
-void RunAndDeliver(void (*on_result)(Record), Start&& start, Settle&& settle = [] {}) {
+// Runs `start(reporter)`, waits for its one record, calls `on_result` with the
+// record (when the host gave one) and frees it. An exception out of `start` is
+// reported as an internal error, unless the operation had already reported.
+template <class Record, class Start>
+void RunAndDeliver(void (*on_result)(Record), Start&& start) {
     auto queue = std::make_shared<typename ResultReporter<Record>::Queue>();
     const ResultReporter<Record> reporter(queue);
     try {
@@ -82,7 +82,6 @@ void RunAndDeliver(void (*on_result)(Record), Start&& start, Settle&& settle = [
         reporter.ReportInternalError();
     }
     HostResult<Record> result = queue->Take();
-    settle();
     if (on_result) on_result(result.get());
 }
 

@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <atomic>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -33,8 +35,9 @@ namespace texts = login_controller_texts;
 constexpr DWORD kCloseDelayMs = 500;
 
 // One login's state, shared by the window's callbacks and the redirect's. The login
-// reports exactly once; whichever holder lets go of it last ends a login that never
-// reported (its window went away without an outcome).
+// reports exactly once, and only once its window is gone, so that a player's close
+// of a window still showing reaches the listener before the outcome and never after
+// it. Whichever holder lets go of it last ends a login that never reported.
 class LoginRun {
 public:
     LoginRun(std::shared_ptr<LoginListener> listener, Platform platform)
@@ -45,6 +48,7 @@ public:
     ~LoginRun() {
         try {
             Fail(windowId_.load(), NewSdkError(1002));
+            WindowGone();
         } catch (...) {
         }
     }
@@ -54,11 +58,19 @@ public:
     std::int32_t windowId() const { return windowId_.load(); }
     void setWindowId(std::int32_t id) { windowId_.store(id); }
 
-    void Fail(std::int32_t windowId, const SdkError& error) {
-        if (!reported_.exchange(true)) listener_->OnLoginFailed(windowId, error);
-    }
-    void Succeed(std::int32_t windowId, const LoginSuccessInfo& info) {
-        if (!reported_.exchange(true)) listener_->OnLoginSuccess(windowId, info);
+    void Fail(std::int32_t windowId, const SdkError& error) { Settle({windowId, error, {}}); }
+    void Succeed(std::int32_t windowId, const LoginSuccessInfo& info) { Settle({windowId, std::nullopt, info}); }
+
+    // The window is gone: an outcome known already is reported now, a later one
+    // as soon as it is known.
+    void WindowGone() {
+        std::optional<Outcome> held;
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            windowGone_ = true;
+            held = std::exchange(pending_, std::nullopt);
+        }
+        if (held) Deliver(*held);
     }
 
     // The first end-of-login address of a window still open is handled; a later one,
@@ -76,11 +88,41 @@ public:
 private:
     enum class Phase { kWaiting, kRedirected, kClosedByPlayer };
 
+    struct Outcome {
+        std::int32_t windowId = kNoWindow;
+        std::optional<SdkError> error;  // none: the login succeeded with `info`
+        LoginSuccessInfo info;
+    };
+
+    // Keeps the first outcome; the listener hears it outside the lock.
+    void Settle(Outcome outcome) {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            if (settled_) return;
+            settled_ = true;
+            if (!windowGone_) {
+                pending_ = std::move(outcome);
+                return;
+            }
+        }
+        Deliver(outcome);
+    }
+
+    void Deliver(const Outcome& outcome) {
+        if (outcome.error)
+            listener_->OnLoginFailed(outcome.windowId, *outcome.error);
+        else
+            listener_->OnLoginSuccess(outcome.windowId, outcome.info);
+    }
+
     std::shared_ptr<LoginListener> listener_;
     const Platform platform_;
     std::atomic<std::int32_t> windowId_{kNoWindow};
     std::atomic<Phase> phase_{Phase::kWaiting};
-    std::atomic<bool> reported_{false};
+    std::mutex lock_;
+    bool settled_ = false;
+    bool windowGone_ = false;
+    std::optional<Outcome> pending_;
 };
 
 std::string LoginInfoForLog(const LoginSuccessInfo& info) {
@@ -91,10 +133,6 @@ std::string LoginInfoForLog(const LoginSuccessInfo& info) {
 
 // The redirect function: the store is opened here and closed on both outcomes.
 void HandleEndOfLogin(const std::shared_ptr<LoginRun>& run, std::int32_t windowId, const std::string& address) {
-    if (!run->BeginRedirect()) {
-        log::D(log::kLogin, FormatText(texts::kRepeatedEndOfLogin, static_cast<int>(windowId)));
-        return;
-    }
     auto opened = openKvStore();
     if (!opened) {
         run->Fail(kNoWindow, NewSdkError(3000).AppendMessage(opened.failure().Text()));
@@ -115,6 +153,25 @@ void HandleEndOfLogin(const std::shared_ptr<LoginRun>& run, std::int32_t windowI
             run->Fail(windowId, error);
         }};
     SharedRedirectHandler().HandleRedirect(store, address, run->platform(), std::move(outcome));
+}
+
+// On the window's thread. The rest runs on a worker: the store may be held by
+// another flow or process for a while, and the window keeps handling its messages
+// (the player's close among them) meanwhile.
+void BeginEndOfLogin(const std::shared_ptr<LoginRun>& run, std::int32_t windowId, const std::string& address) {
+    if (!run->BeginRedirect()) {
+        log::D(log::kLogin, FormatText(texts::kRepeatedEndOfLogin, static_cast<int>(windowId)));
+        return;
+    }
+    auto end = [run, windowId, address] {
+        try {
+            HandleEndOfLogin(run, windowId, address);
+        } catch (...) {
+            run->Fail(windowId, NewSdkError(-1));
+        }
+    };
+    // Without a worker the end still comes, only on this thread.
+    if (!StartWorker(end)) end();
 }
 
 void StartCloseTimer(std::int32_t windowId) {
@@ -174,16 +231,13 @@ void StartLogin(LoginOptions* options, std::shared_ptr<LoginListener> listener) 
     auto urlListener = std::make_shared<WindowUrlListenerFuncs>();
     urlListener->UrlChanged = [run](std::int32_t windowId) { run->listener().OnUrlChanged(windowId); };
     urlListener->Url = [run](std::int32_t windowId, const std::string& address) {
-        try {
-            HandleEndOfLogin(run, windowId, address);
-        } catch (...) {
-            run->Fail(windowId, NewSdkError(-1));
-        }
+        BeginEndOfLogin(run, windowId, address);
     };
     urlListener->WindowCreated = [run](std::int32_t windowId) {
         run->setWindowId(windowId);
         if (windowId == kNoWindow) run->Fail(kNoWindow, NewSdkError(1004));
     };
+    urlListener->WindowEnded = [run] { run->WindowGone(); };
 
     OpenLoginPage(options, std::string(texts::kDisplayNormal), std::string(texts::kResponseTypeToken),
                   std::move(urlListener));
@@ -209,8 +263,10 @@ void OpenLoginPage(LoginOptions* options, const std::string& display, const std:
     log::D(log::kLogin, std::string(texts::kOpeningPage) + address);
 
     const WorkArea noMargins{};
-    OpenWebWindow(address, options->Rect.get(), &noMargins, options->Window.get(),
-                  [urlListener](std::int32_t windowId) { onLoginWindowCreated(urlListener, windowId); });
+    OpenWebWindow(
+        address, options->Rect.get(), &noMargins, options->Window.get(),
+        [urlListener](std::int32_t windowId) { onLoginWindowCreated(urlListener, windowId); },
+        [urlListener] { urlListener->OnWindowEnded(); });
 }
 
 }  // namespace tavorn

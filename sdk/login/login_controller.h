@@ -23,7 +23,8 @@ struct LoginOptions {
 
 // Starts one login and returns once the window's thread runs (or after reporting a
 // refused argument on this thread). Every outcome reaches `listener`, exactly one of
-// OnLoginFailed and OnLoginSuccess per login:
+// OnLoginFailed and OnLoginSuccess per login, once the login window is gone (so
+// after OnWindowClosedByUser, when the player closed it):
 // - options null, platform 0 or 4: 1006; another platform but 1: 1001 (window -1);
 // - no web view runtime, or an engine that gave up: 1004 (window -1);
 // - the player closed the window before the end-of-login address: 1002, after

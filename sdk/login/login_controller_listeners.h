@@ -51,12 +51,16 @@ public:
     // The window exists, or (kNoWindow) none could be opened: no web view runtime,
     // or the engine gave up.
     virtual void OnWindowCreated(std::int32_t windowId) = 0;
+    // The window and its thread are gone (or none was made): nothing of it calls
+    // back any more.
+    virtual void OnWindowEnded() = 0;
 };
 
 struct WindowUrlListenerFuncs final : WindowUrlListener {
     std::function<void(std::int32_t)> UrlChanged;
     std::function<void(std::int32_t, const std::string&)> Url;
     std::function<void(std::int32_t)> WindowCreated;
+    std::function<void()> WindowEnded;
 
     void OnUrlChanged(std::int32_t windowId) override {
         if (UrlChanged) UrlChanged(windowId);
@@ -66,6 +70,9 @@ struct WindowUrlListenerFuncs final : WindowUrlListener {
     }
     void OnWindowCreated(std::int32_t windowId) override {
         if (WindowCreated) WindowCreated(windowId);
+    }
+    void OnWindowEnded() override {
+        if (WindowEnded) WindowEnded();
     }
 };
 

@@ -13,12 +13,14 @@
 
 #include "sdk/common/config/sdk_config.h"
 #include "sdk/common/log/log.h"
+#include "sdk/common/model/win_handle.h"
 #include "sdk/common/model/worker_thread.h"
 #include "sdk/common/webview/webview_binding.h"
 #include "sdk/window/open_in_browser.h"
 #include "sdk/window/window_helpers.h"
 #include "sdk/window/window_placement.h"
 #include "sdk/window/window_texts.h"
+#include "sdk/window/window_thread.h"
 
 namespace tavorn {
 namespace {
@@ -40,6 +42,7 @@ Registries& State() {
 }
 
 std::atomic<WindowId> g_last_id{0};
+std::atomic<window_detail::LoopEndedFn> g_loop_ended{nullptr};
 
 // The window this thread runs. The binding's event callbacks are process-wide,
 // but each engine raises its events on its own window's thread, so the thread
@@ -156,6 +159,7 @@ struct WindowRequest {
     std::optional<WorkArea> margins;
     WindowOptions options;
     WindowCreatedFn created;
+    WindowEndedFn ended;
 };
 
 void StyleAndPlace(HWND window, WindowRequest& request) {
@@ -226,6 +230,35 @@ void Created(const WindowRequest& request, WindowId id) {
     }
 }
 
+void Ended(const WindowEndedFn& ended) {
+    if (!ended) return;
+    try {
+        ended();
+    } catch (...) {
+    }
+}
+
+// The opener is told once this thread has ended too, from a worker: whoever goes
+// on then (a host that exits or unloads the library right after its result)
+// finds nothing of the window still running. Without a worker it is told from
+// here, just before the end. Only the end function goes to the worker, dropped
+// once called, so what the window's other functions hold goes with its thread.
+void EndedAfterThisThread(WindowRequest& request) {
+    auto ended = std::make_shared<WindowEndedFn>(std::exchange(request.ended, nullptr));
+    HANDLE self = nullptr;
+    if (DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &self, SYNCHRONIZE, FALSE,
+                        0)) {
+        auto thread = std::make_shared<KernelHandle>(self);
+        if (StartWorker([thread, ended] {
+                WaitForSingleObject(thread->get(), INFINITE);
+                Ended(*ended);
+                *ended = nullptr;
+            }))
+            return;
+    }
+    Ended(*ended);
+}
+
 void RunWindow(WindowRequest& request) {
     ThreadWindow self;
     WindowId id = kNoWindow;
@@ -234,6 +267,7 @@ void RunWindow(WindowRequest& request) {
         if (id != kNoWindow) {
             Created(request, id);
             self.view->Run();
+            if (const window_detail::LoopEndedFn hook = g_loop_ended.load()) hook();
         }
     } catch (...) {
         // Ends the window like any other; a caller not yet told hears of none.
@@ -247,23 +281,26 @@ void RunWindow(WindowRequest& request) {
 }  // namespace
 
 void OpenWebWindow(const std::string& address, const WindowRect* rectangle, const WorkArea* margins,
-                   const WindowOptions* options, WindowCreatedFn created) {
+                   const WindowOptions* options, WindowCreatedFn created, WindowEndedFn ended) {
     auto request = std::make_shared<WindowRequest>();
     request->address = address;
     if (rectangle) request->rectangle = *rectangle;
     if (margins) request->margins = *margins;
     if (options) request->options = *options;
     request->created = std::move(created);
-    const bool started = StartWorker([request] {
+    request->ended = std::move(ended);
+    const bool started = StartWindowThread([request] {
         try {
             RunWindow(*request);
         } catch (...) {
             // Nothing unwinds out of the window's thread.
         }
+        EndedAfterThisThread(*request);
     });
     if (!started) {
         log::E(log::kWebView, window_texts::kNoThread);
         Created(*request, kNoWindow);
+        Ended(request->ended);
     }
 }
 
@@ -279,4 +316,9 @@ void AddWindowListener(WindowId id, WindowEvents listener) {
 
 void CloseWebWindow(WindowId id) { closeWindowById(id); }
 
+namespace window_detail {
+
+LoopEndedFn SetLoopEndedHookForTests(LoopEndedFn hook) { return g_loop_ended.exchange(hook); }
+
+}  // namespace window_detail
 }  // namespace tavorn

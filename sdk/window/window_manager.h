@@ -1,7 +1,8 @@
 #pragma once
-// The library's web view windows: each opened on a thread of its own that
-// creates the engine, styles and places the window, runs its message loop and
-// cleans up when the loop ends. Other threads reach a window only by its id.
+// The library's web view windows: each opened on a thread started for it that
+// creates the engine, styles and places the window, runs its message loop,
+// cleans up when the loop ends and then ends. Other threads reach a window only
+// by its id.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -32,11 +33,16 @@ struct WindowEvents {
 //   caller's before OpenWebWindow returns.
 using WindowCreatedFn = std::function<void(WindowId id)>;
 
-// Starts the window's thread and returns at once. The rectangle, margins and
-// options are copied; null stands for none (options: all fields at their zero
-// value).
+// Called exactly once per OpenWebWindow, after the creation function, once the
+// window and its thread are gone: nothing of the window runs after it. On a
+// worker, or on the caller's thread when no thread could be started.
+using WindowEndedFn = std::function<void()>;
+
+// Starts the window's own thread, which ends with the window, and returns at
+// once. The rectangle, margins and options are copied; null stands for none
+// (options: all fields at their zero value).
 void OpenWebWindow(const std::string& address, const WindowRect* rectangle, const WorkArea* margins,
-                   const WindowOptions* options, WindowCreatedFn created);
+                   const WindowOptions* options, WindowCreatedFn created, WindowEndedFn ended = {});
 
 // Appends a listener to the window's list. Each window's listeners hear only
 // that window's navigations. Listeners added from the creation function hear
@@ -49,3 +55,13 @@ void AddWindowListener(WindowId id, WindowEvents listener);
 void CloseWebWindow(WindowId id);
 
 }  // namespace tavorn
+
+namespace tavorn::window_detail {
+
+// Runs on a window's thread once its message loop has ended, before the clean-up;
+// tests hold the thread there to let a close arrive late. Returns the one it
+// replaced; null runs nothing.
+using LoopEndedFn = void (*)();
+LoopEndedFn SetLoopEndedHookForTests(LoopEndedFn hook);
+
+}  // namespace tavorn::window_detail

@@ -161,6 +161,7 @@ protected:
         const Delivered d = Keep(sdk_.Login(1));
         EXPECT_EQ(d.calls, 1);
         EXPECT_EQ(d.code, 1) << d.message.value_or("(null)");
+        EXPECT_FALSE(d.loginWindowAtResult) << "the result came while the login window was still there";
         return d.token.value_or("");
     }
 

@@ -149,6 +149,8 @@ TEST_F(LoginE2e, ThePlayerClosesTheWindowBeforeTheEnd) {
     EXPECT_EQ(d.message, "error 1002: the player closed the login window");
     EXPECT_EQ(d.token, std::nullopt);
     EXPECT_EQ(SdkExports::WindowClosedCalls(), 1);
+    EXPECT_EQ(d.windowClosedBefore, 1);
+    EXPECT_FALSE(d.loginWindowAtResult);
     EXPECT_FALSE(SdkExports::WindowClosedOnCaller());
     EXPECT_EQ(TokenChecks(), 0);
     EXPECT_TRUE(WaitFor([] { return BrowserGone() && !FindLoginWindow(); }));

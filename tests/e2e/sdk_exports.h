@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "libtavorn_pc_sdk.h"
+#include "tests/support/process_counts.h"
 
 namespace tavorn::testing {
 
@@ -26,6 +27,10 @@ struct Delivered {
     std::optional<std::string> icon, nickname, uid;                      // profile
     std::int32_t gender = -1;
     bool ok = false;  // logout
+    // Login: window-closed calls of the process before the result arrived, and
+    // whether the login window still existed then.
+    int windowClosedBefore = 0;
+    bool loginWindowAtResult = false;
 };
 
 inline std::optional<std::string> CopyText(const char* s) { return s ? std::optional<std::string>(s) : std::nullopt; }
@@ -52,7 +57,11 @@ inline Delivered* Slot(const result_header& h) {
 }
 
 inline void OnLogin(login_result r) {
-    if (Delivered* d = Slot(r.header)) d->token = CopyText(r.token);
+    if (Delivered* d = Slot(r.header)) {
+        d->token = CopyText(r.token);
+        d->windowClosedBefore = g_window_closed.load();
+        d->loginWindowAtResult = EngineWindowOfThisProcess() != nullptr;
+    }
 }
 inline void OnLogout(logout_result r) {
     if (Delivered* d = Slot(r.header)) d->ok = r.ok;

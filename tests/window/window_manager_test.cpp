@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -66,11 +67,20 @@ public:
             WaitEnded();
             CloseHandle(thread_);
         }
+        // The end call uses this object.
+        if (opened_) WaitEndCall();
     }
 
     void Open(const std::string& address, const WindowRect* rectangle = nullptr, const WorkArea* margins = nullptr,
               WindowOptions options = {}) {
         if (options.Framed && !options.OnClosed) options.OnClosed = [this] { ++closed_hooks; };
+        opened_ = true;
+        auto ended = [this] {
+            std::lock_guard<std::mutex> hold(lock_);
+            ++ended_calls_;
+            window_at_end_ = hwnd_ != nullptr && IsWindow(hwnd_);
+            hooks_at_end_ = closed_hooks;
+        };
         OpenWebWindow(address, rectangle, margins, &options, [this, parent = options.ParentWindow](WindowId id) {
             std::lock_guard<std::mutex> hold(lock_);
             ++created_calls_;
@@ -91,7 +101,27 @@ public:
                                           threads_.push_back(GetCurrentThreadId());
                                       },
                                   });
-        });
+        }, std::move(ended));
+    }
+
+    // The manager said the window is gone; it says so once the window's thread
+    // has ended.
+    bool WaitEndCall() {
+        return PumpUntil([this] { return ended_calls() > 0; }, kEndMs);
+    }
+    // How often the manager said the window is gone; whether its window still
+    // existed then, and how many close hooks had run.
+    int ended_calls() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return ended_calls_;
+    }
+    bool window_at_end() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return window_at_end_;
+    }
+    int hooks_at_end() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return hooks_at_end_;
     }
 
     // Pumps the test's thread meanwhile: a parent or owner of the test's makes
@@ -131,6 +161,12 @@ public:
             while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
         }
         return true;
+    }
+
+    // The window's thread has ended, without waiting.
+    bool Ended() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return thread_ != nullptr && WaitForSingleObject(thread_, 0) == WAIT_OBJECT_0;
     }
 
     WindowId id() {
@@ -175,6 +211,10 @@ private:
     std::vector<std::string> urls_;
     int loaded_ = 0;
     std::vector<DWORD> threads_;
+    int ended_calls_ = 0;
+    bool window_at_end_ = false;
+    int hooks_at_end_ = -1;
+    bool opened_ = false;
 };
 
 class WindowManager : public ::testing::Test {
@@ -342,49 +382,53 @@ TEST_F(WindowManager, CloseFromAnotherThreadEndsTheWindowAndItsThread) {
     EXPECT_TRUE(w.WaitEnded());
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(w.closed_hooks, 0);
+    EXPECT_TRUE(w.WaitEndCall());
+    EXPECT_EQ(w.ended_calls(), 1);
+    EXPECT_FALSE(w.window_at_end());
     CloseWebWindow(w.id());  // already closed: nothing happens
     ExpectNothingLeft();
 }
 
-// A window the library closed lets go of its close function with the window, not
-// only when its thread ends: that thread goes on to run other work.
-TEST_F(WindowManager, AClosedWindowLetsGoOfItsCloseFunctionWhileItsThreadGoesOn) {
-    ASSERT_TRUE(PumpUntil([] { return IdleWorkerCount() == 0; })) << "workers of an earlier test still idle";
+// The window's thread is done with it: its own thread has ended, or a pooled
+// thread went back to the pool (where the next window would be built on it).
+bool CleanedUp(Opened& w, int idle_before) {
+    return PumpUntil([&] { return w.Ended() || IdleWorkerCount() > idle_before; }, kEndMs);
+}
+
+// Each window runs on a thread started for it, never on the library's pooled
+// workers: a job started once the window is gone runs elsewhere, and the
+// window's thread ends with the window, letting go of what it held.
+TEST_F(WindowManager, EachWindowHasAThreadOfItsOwnThatEndsWithIt) {
+    ASSERT_TRUE(PumpUntil([] { return IdleWorkerCount() == 0; }, kEndMs)) << "workers of an earlier test still idle";
+    // The thread a pooled job runs on.
+    const auto pooled_job_thread = [] {
+        auto ran_on = std::make_shared<std::atomic<DWORD>>(0);
+        if (!StartWorker([ran_on] { *ran_on = GetCurrentThreadId(); })) return DWORD{0};
+        PumpUntil([&] { return ran_on->load() != 0; }, kEndMs);
+        return ran_on->load();
+    };
     auto held = std::make_shared<int>(0);
     const std::weak_ptr<int> watch = held;
-    DWORD windowThread = 0;
-    {
-        Opened w;
-        WindowOptions options;
-        options.Framed = true;
-        options.OnClosed = [held] {};
-        held.reset();
-        w.Open("about:blank", nullptr, nullptr, std::move(options));
-        ASSERT_TRUE(w.WaitCreated());
-        ASSERT_TRUE(w.WaitLoaded(1));
-        const HWND window = w.hwnd();
-        windowThread = GetWindowThreadProcessId(window, nullptr);
-        CloseWebWindow(w.id());
-        ASSERT_TRUE(PumpUntil([&] { return !IsWindow(window) && IdleWorkerCount() == 1; }));
+    Opened w;
+    WindowOptions options;
+    options.Framed = true;
+    options.OnClosed = [held] {};
+    held.reset();
+    w.Open("about:blank", nullptr, nullptr, std::move(options));
+    ASSERT_TRUE(w.WaitCreated());
+    ASSERT_TRUE(w.WaitLoaded(1));
 
-        // The window's thread, now idle, takes the next job and holds on to it.
-        HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        std::atomic<DWORD> jobThread{0};
-        ASSERT_TRUE(StartWorker([&] {
-            jobThread = GetCurrentThreadId();
-            SetEvent(started);
-            WaitForSingleObject(release, INFINITE);
-        }));
-        EXPECT_EQ(WaitForSingleObject(started, kEndMs), WAIT_OBJECT_0);
-        EXPECT_EQ(jobThread.load(), windowThread);
-        EXPECT_TRUE(watch.expired()) << "the closed window's close function is still held by its thread";
-        SetEvent(release);
-        ASSERT_TRUE(PumpUntil([] { return IdleWorkerCount() == 1; }));
-        CloseHandle(started);
-        CloseHandle(release);
-    }
-    EXPECT_TRUE(watch.expired());
+    const HWND window = w.hwnd();
+    CloseWebWindow(w.id());
+    ASSERT_TRUE(CleanedUp(w, 0));
+    EXPECT_FALSE(IsWindow(window));
+    // The test holds a handle to the window's thread, so its id is not reused.
+    const DWORD after = pooled_job_thread();
+    EXPECT_NE(after, 0u);
+    EXPECT_NE(after, w.thread_id()) << "the window's thread went on to serve other work";
+    EXPECT_TRUE(w.WaitEnded()) << "the window's thread outlived its window";
+    EXPECT_TRUE(watch.expired()) << "the closed window's close function is still held";
+    ExpectNothingLeft();
 }
 
 TEST_F(WindowManager, ThePlayerClosingOneOfTwoWindowsLeavesTheOtherRunning) {
@@ -416,33 +460,132 @@ TEST_F(WindowManager, ThePlayerClosingOneOfTwoWindowsLeavesTheOtherRunning) {
     ExpectNothingLeft();
 }
 
+// Which of the two closes a window's thread took from its queue first: the
+// player's close command, or the library's close (work posted to the engine's
+// message window).
+class FirstClose {
+public:
+    enum Which { kNeither, kPlayer, kLibrary };
+
+    explicit FirstClose(DWORD thread) {
+        first_ = kNeither;
+        hook_ = SetWindowsHookExW(WH_GETMESSAGE, &Proc, nullptr, thread);
+    }
+    ~FirstClose() {
+        if (hook_) UnhookWindowsHookEx(hook_);
+    }
+    bool Installed() const { return hook_ != nullptr; }
+    static Which first() { return static_cast<Which>(first_.load()); }
+
+private:
+    static LRESULT CALLBACK Proc(int code, WPARAM wparam, LPARAM lparam) {
+        if (code >= 0 && wparam == PM_REMOVE) {
+            const MSG* m = reinterpret_cast<const MSG*>(lparam);
+            int seen = kNeither;
+            wchar_t name[32] = {};
+            if (m->message == WM_SYSCOMMAND && (m->wParam & 0xFFF0) == SC_CLOSE)
+                seen = kPlayer;
+            else if (m->message == WM_APP && GetClassNameW(m->hwnd, name, 32) &&
+                     std::wstring(name) == webview::detail::texts::kMessageClass)
+                seen = kLibrary;
+            int neither = kNeither;
+            if (seen != kNeither) first_.compare_exchange_strong(neither, seen);
+        }
+        return CallNextHookEx(nullptr, code, wparam, lparam);
+    }
+
+    static inline std::atomic<int> first_{kNeither};
+    HHOOK hook_ = nullptr;
+};
+
 // The library's close (the login's timer) and the player's at the same moment:
-// one destruction, no crash, nothing left, every time.
+// one destruction, the player's hook exactly when the player's close came first,
+// nothing left, and the next window, opened at once, is whole every time.
 TEST_F(WindowManager, ThePlayersCloseAndTheLibrarysAtOnceDestroyTheWindowOnce) {
-    for (int round = 0; round < 12; ++round) {
+    ASSERT_TRUE(PumpUntil([] { return IdleWorkerCount() == 0; }, kEndMs)) << "workers of an earlier test still idle";
+    std::vector<std::unique_ptr<Opened>> windows;  // each kept until the end, so no round waits for a thread
+    int players_first = 0;
+    for (int round = 0; round < 24; ++round) {
         SCOPED_TRACE(round);
-        Opened w;
+        Opened& w = *windows.emplace_back(std::make_unique<Opened>());
         WindowOptions options;
         options.Framed = true;
         w.Open("about:blank", nullptr, nullptr, options);
         ASSERT_TRUE(w.WaitCreated());
+        ASSERT_GT(w.id(), 0) << "a window opened right after another closed got none";
+        ASSERT_TRUE(w.WaitLoaded(1));
+        const FirstClose order(w.thread_id());
+        ASSERT_TRUE(order.Installed());
         const HWND window = w.hwnd();
         const WindowId id = w.id();
+        const int idle_before = IdleWorkerCount();
+        // Every other round the library's close has a head start, so that both
+        // orders come up: the player's post alone is quicker.
+        const bool library_ahead = round % 2 == 1;
         std::atomic<bool> go{false};
+        std::atomic<bool> library_posted{false};
         std::thread player([&] {
-            while (!go) std::this_thread::yield();
+            while (!go || (library_ahead && !library_posted)) std::this_thread::yield();
             PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
         });
         std::thread library([&] {
             while (!go) std::this_thread::yield();
             CloseWebWindow(id);
+            library_posted = true;
         });
         go = true;
         player.join();
         library.join();
-        ASSERT_TRUE(w.WaitEnded());
-        EXPECT_LE(w.closed_hooks, 1);
+        ASSERT_TRUE(PumpUntil([&] { return !IsWindow(window); }, kEndMs));
+        ASSERT_TRUE(CleanedUp(w, idle_before));
+        ASSERT_NE(FirstClose::first(), FirstClose::kNeither);
+        const bool player_first = FirstClose::first() == FirstClose::kPlayer;
+        players_first += player_first;
+        EXPECT_EQ(w.closed_hooks, player_first ? 1 : 0);
     }
+    std::printf("the player's close came first in %d of 24 rounds\n", players_first);
+    windows.clear();
+    ExpectNothingLeft();
+}
+
+// The worst moment for the library's close: after the player's close ended the
+// window's loop and before its clean-up. Whatever that close leaves on the thread
+// (a quit, to a loop that no longer runs) must not reach the next window.
+TEST_F(WindowManager, ALibraryCloseAfterTheLoopEndedLeavesTheNextWindowWhole) {
+    ASSERT_TRUE(PumpUntil([] { return IdleWorkerCount() == 0; }, kEndMs)) << "workers of an earlier test still idle";
+    static HANDLE loop_ended = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    static HANDLE go_on = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ResetEvent(loop_ended);
+    ResetEvent(go_on);
+    window_detail::SetLoopEndedHookForTests([] {
+        SetEvent(loop_ended);
+        WaitForSingleObject(go_on, kEndMs);
+    });
+
+    Opened first;
+    WindowOptions options;
+    options.Framed = true;
+    first.Open("about:blank#first", nullptr, nullptr, options);
+    ASSERT_TRUE(first.WaitCreated());
+    ASSERT_TRUE(first.WaitLoaded(1));
+    ASSERT_TRUE(PostMessageW(first.hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0));
+    const bool held = PumpUntil([] { return WaitForSingleObject(loop_ended, 0) == WAIT_OBJECT_0; }, kEndMs);
+    window_detail::SetLoopEndedHookForTests(nullptr);
+    const int idle_before = IdleWorkerCount();
+    CloseWebWindow(first.id());  // the login's timer, a moment late
+    SetEvent(go_on);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(first.closed_hooks, 1);
+    ASSERT_TRUE(CleanedUp(first, idle_before));
+    EXPECT_TRUE(first.Ended()) << "the first window's thread went on to serve other work";
+
+    Opened second;
+    second.Open("about:blank#second");
+    ASSERT_TRUE(second.WaitCreated());
+    EXPECT_EQ(second.id(), first.id() + 1);
+    CloseWebWindow(second.id());
+    EXPECT_TRUE(second.WaitEnded());
+    EXPECT_TRUE(first.WaitEnded());
     ExpectNothingLeft();
 }
 
@@ -468,6 +611,10 @@ TEST_F(WindowManager, ThePlayersCloseEndsTheWindowAndItsThread) {
         EXPECT_TRUE(w.WaitEnded());
         EXPECT_FALSE(IsWindow(w.hwnd()));
         EXPECT_EQ(w.closed_hooks, c.hooks);
+        EXPECT_TRUE(w.WaitEndCall());
+        EXPECT_EQ(w.ended_calls(), 1);
+        EXPECT_FALSE(w.window_at_end()) << "told of the end while the window was there";
+        EXPECT_EQ(w.hooks_at_end(), c.hooks) << "told of the end before the close hook ran";
         CloseWebWindow(w.id());  // the login's timer after the player's close: nothing to do
     }
     ExpectNothingLeft();
@@ -555,6 +702,8 @@ TEST_F(WindowManager, WithoutABrowserTheCreationFunctionIsToldThereIsNoWindow) {
         EXPECT_TRUE(w.WaitEnded());
         EXPECT_EQ(w.id(), kNoWindow);
         EXPECT_EQ(w.created_calls(), 1);
+        EXPECT_TRUE(w.WaitEndCall());
+        EXPECT_EQ(w.ended_calls(), 1);
         EXPECT_TRUE(w.urls().empty());
     }
     Hooks().Reset();
