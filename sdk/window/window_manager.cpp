@@ -20,7 +20,6 @@
 #include "sdk/window/window_helpers.h"
 #include "sdk/window/window_placement.h"
 #include "sdk/window/window_texts.h"
-#include "sdk/window/window_thread.h"
 
 namespace tavorn {
 namespace {
@@ -289,7 +288,7 @@ void OpenWebWindow(const std::string& address, const WindowRect* rectangle, cons
     if (options) request->options = *options;
     request->created = std::move(created);
     request->ended = std::move(ended);
-    const bool started = StartWindowThread([request] {
+    const bool started = StartOwnThread([request] {
         try {
             RunWindow(*request);
         } catch (...) {

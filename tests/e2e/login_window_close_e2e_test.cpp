@@ -80,7 +80,7 @@ TEST_F(LoginWindowCloseE2e, ThePlayersCloseInTheCloseDelayComesBeforeTheResult) 
         acted = true;
     });
     ASSERT_TRUE(closer.Installed());
-    ASSERT_TRUE(Hooks().OpenWindow(-1, EndOfLoginAddress(token).c_str()));
+    ASSERT_TRUE(Hooks().FollowLink(-1, EndOfLoginAddress(token).c_str()));
 
     const Delivered d = Keep(login.Join());
     ASSERT_TRUE(WaitFor([&acted] { return acted.load(); }));
@@ -124,7 +124,7 @@ TEST_F(LoginWindowCloseE2e, TheWindowClosesWhileTheEndOfTheLoginWaitsForTheStore
             closer = std::make_unique<AtEndOfLogin>(window, [window] { CloseAsPlayer(window); });
             ASSERT_TRUE(closer->Installed());
         }
-        ASSERT_TRUE(Hooks().OpenWindow(-1, EndOfLoginAddress(token).c_str()));
+        ASSERT_TRUE(Hooks().FollowLink(-1, EndOfLoginAddress(token).c_str()));
 
         EXPECT_TRUE(WaitFor([window] { return !IsWindow(window); }, 10000))
             << "the window stayed while the store was held";

@@ -48,27 +48,19 @@ TEST(RunAndDeliver, AThrowingStartIsAnInternalError) {
 TEST(RunAndDeliver, ANullHostFunctionDropsTheResult) {
     g_calls = 0;
     std::atomic<bool> reported{false};
-    int settled = 0;
-    bool settledAfterTheReport = false;
     std::optional<ResultReporter<login_result>> kept;
     std::thread worker;
-    RunAndDeliver<login_result>(
-        nullptr,
-        [&](const ResultReporter<login_result>& report) {
-            kept = report;
-            worker = std::thread([&reported, report] {
-                Sleep(50);  // the call is waiting by now
-                reported = true;
-                report.Report(SdkError(1006, "invalid argument"));
-            });
-        },
-        [&] {
-            ++settled;
-            settledAfterTheReport = reported.load();
+    RunAndDeliver<login_result>(nullptr, [&](const ResultReporter<login_result>& report) {
+        kept = report;
+        worker = std::thread([&reported, report] {
+            Sleep(50);  // the call is waiting by now
+            reported = true;
+            report.Report(SdkError(1006, "invalid argument"));
         });
+    });
+    const bool returnedAfterTheReport = reported.load();
     worker.join();
-    EXPECT_EQ(settled, 1);
-    EXPECT_TRUE(settledAfterTheReport) << "returned before the operation reported";
+    EXPECT_TRUE(returnedAfterTheReport) << "returned before the operation reported";
     kept->Report(LoginSuccessInfo{1, 1, 1, "o", "late"});
     EXPECT_EQ(g_calls, 0);
 }
