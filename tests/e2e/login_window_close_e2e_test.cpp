@@ -8,56 +8,21 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "tests/e2e/e2e_fixture.h"
-#include "tests/support/child_process.h"
+#include "tests/support/file_holder.h"
 
 namespace tavorn::testing {
 namespace {
 
 using LoginWindowCloseE2e = SdkE2eTest;
 
-// Another process holding the key/value file until released (a minute at most).
-class HeldStore {
-public:
-    explicit HeldStore(const std::string& path) {
-        std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(W(path)).parent_path(), ec);
-        const std::string tag = std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64());
-        const std::string ready_name = "Local\\e2e-store-ready-" + tag;
-        const std::string release_name = "Local\\e2e-store-release-" + tag;
-        ready_ = CreateEventW(nullptr, TRUE, FALSE, W(ready_name).c_str());
-        release_ = CreateEventW(nullptr, TRUE, FALSE, W(release_name).c_str());
-        if (!ready_ || !release_) return;
-        runner_ = std::thread([this, path, ready_name, release_name] {
-            child_ = RunChild("kvfile_holder.exe", {path, ready_name, release_name, "held by another process"});
-        });
-        holding_ = WaitForSingleObject(ready_, 60000) == WAIT_OBJECT_0;
-    }
-    ~HeldStore() {
-        Release();
-        if (ready_) CloseHandle(ready_);
-        if (release_) CloseHandle(release_);
-    }
-
-    bool Holding() const { return holding_; }
-    // Lets go of the file and waits for the holder to end.
-    const ChildResult& Release() {
-        if (runner_.joinable()) {
-            SetEvent(release_);
-            runner_.join();
-        }
-        return child_;
-    }
-
-private:
-    HANDLE ready_ = nullptr;
-    HANDLE release_ = nullptr;
-    bool holding_ = false;
-    std::thread runner_;
-    ChildResult child_;
-};
+// The store's file, held by another process until let go (a minute at most).
+std::unique_ptr<FileHolder> HoldStore(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(W(path)).parent_path(), ec);
+    return std::make_unique<FileHolder>(path, "held by another process");
+}
 
 // The player closes in the close delay, once the login's record is stored: the
 // window-closed call comes first, while Login still waits, then the result.
@@ -111,8 +76,8 @@ TEST_F(LoginWindowCloseE2e, TheWindowClosesWhileTheEndOfTheLoginWaitsForTheStore
         const std::string token = service_.IssueToken();
         const int closed_before = SdkExports::WindowClosedCalls();
         const int checks_before = TokenChecks();
-        HeldStore held(folder_ + "\\E2e\\" + kAppId + "\\KV\\test.kv.db");
-        ASSERT_TRUE(held.Holding()) << "the holder never got the file";
+        const auto held = HoldStore(folder_ + "\\E2e\\" + kAppId + "\\KV\\test.kv.db");
+        ASSERT_TRUE(held->Holding()) << "the holder never got the file";
 
         const int browsers_before = BrowsersMade();
         LoginThread login(sdk_, login_params{1, nullptr});
@@ -131,7 +96,8 @@ TEST_F(LoginWindowCloseE2e, TheWindowClosesWhileTheEndOfTheLoginWaitsForTheStore
         EXPECT_EQ(SdkExports::WindowClosedCalls() - closed_before, c.player_closes ? 1 : 0);
         EXPECT_EQ(TokenChecks(), checks_before) << "the end of the login went on without the store";
 
-        EXPECT_EQ(held.Release().exit_code, 0u);
+        held->LetGo();
+        EXPECT_EQ(held->Wait().exit_code, 0u);
         const Delivered d = Keep(login.Join());
         EXPECT_EQ(d.calls, 1);
         EXPECT_EQ(d.code, 1) << d.message.value_or("(null)");
