@@ -245,8 +245,7 @@ void StartLogin(LoginOptions* options, std::shared_ptr<LoginListener> listener) 
 
 void OpenLoginPage(LoginOptions* options, const std::string& display, const std::string& responseType,
                    std::shared_ptr<WindowUrlListener> urlListener) {
-    std::string locale = queryLocaleNameB();
-    if (locale.empty()) locale = texts::kDefaultLocale;
+    const std::string locale = localeNameOrDefault();
     const auto config = CurrentConfig();
     const std::string appId = config ? config->AppId : std::string();
 

@@ -1,15 +1,12 @@
 #pragma once
 // Fixed texts of the login controller: the login page's display and response type,
-// the locale fallback and its debug lines.
+// and its debug lines.
 #include <string_view>
-
-#include "sdk/window/locale_texts.h"
 
 namespace tavorn::login_controller_texts {
 
 inline constexpr std::string_view kDisplayNormal = "normal";
 inline constexpr std::string_view kResponseTypeToken = "token";
-using locale_texts::kDefaultLocale;  // the client information falls back to it too
 
 inline constexpr std::string_view kOpeningPage = "opening the login page: ";
 // Address without query and fragment, window id.

@@ -54,4 +54,10 @@ std::string queryLocaleNameB() {
     return LocaleBufferText(n, buffer, kLocaleBufferUnits);
 }
 
+std::string localeNameOrDefault() {
+    std::string locale = queryLocaleNameB();
+    if (locale.empty()) locale = locale_texts::kDefaultLocale;
+    return locale;
+}
+
 }  // namespace tavorn

@@ -4,13 +4,11 @@
 #include "sdk/account/requests/service_texts.h"
 #include "sdk/common/model/text_format.h"
 #include "sdk/window/locale_names.h"
-#include "sdk/window/locale_texts.h"
 
 namespace tavorn {
 
 std::string ClientInfo() {
-    std::string locale = queryLocaleNameB();
-    if (locale.empty()) locale = locale_texts::kDefaultLocale;
+    const std::string locale = localeNameOrDefault();
     std::string region = queryLocaleNameA();
     if (region.empty()) region = "US";
     const std::string host = hostNameOrPc();

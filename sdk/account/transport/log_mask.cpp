@@ -155,11 +155,6 @@ std::string ReplaceSpans(std::string_view text, ForEach forEach, std::string_vie
     return out;
 }
 
-void AddSecret(std::vector<std::string>& into, std::string value) {
-    if (value.size() < kMinMaskedValueLength || value == http_texts::kMask) return;
-    if (std::find(into.begin(), into.end(), value) == into.end()) into.push_back(std::move(value));
-}
-
 // The texts inside a secret JSON value: each string (as written and unescaped) and
 // each bare word.
 void AddJsonSecrets(std::string_view value, std::vector<std::string>& into) {
@@ -169,8 +164,8 @@ void AddJsonSecrets(std::string_view value, std::vector<std::string>& into) {
             const size_t end = StringEnd(value, i);
             const std::string_view token = value.substr(i, end - i);
             const size_t inner = token.size() >= 2 && token.back() == '"' ? token.size() - 2 : token.size() - 1;
-            AddSecret(into, std::string(token.substr(1, inner)));
-            AddSecret(into, KeyText(token));
+            AddSecretValue(std::string(token.substr(1, inner)), into);
+            AddSecretValue(KeyText(token), into);
             i = end;
         } else if (IsSpace(c) || std::string_view("{}[],:").find(c) != std::string_view::npos) {
             ++i;
@@ -180,7 +175,7 @@ void AddJsonSecrets(std::string_view value, std::vector<std::string>& into) {
                    std::string_view("{}[],:\"").find(value[end]) == std::string_view::npos)
                 ++end;
             const std::string_view word = value.substr(i, end - i);
-            if (word != "null" && word != "true" && word != "false") AddSecret(into, std::string(word));
+            if (word != "null" && word != "true" && word != "false") AddSecretValue(std::string(word), into);
             i = end;
         }
     }
@@ -243,21 +238,24 @@ void CollectSecretValues(std::string_view text, std::vector<std::string>& into) 
     ForEachSecretMember(text, [&](size_t start, size_t end) { AddJsonSecrets(text.substr(start, end - start), into); });
     ForEachSecretParameter(text, [&](size_t start, size_t end) {
         const std::string_view raw = text.substr(start, end - start);
-        AddSecret(into, std::string(raw));
-        AddSecret(into, FormText(raw));
+        AddSecretValue(std::string(raw), into);
+        AddSecretValue(FormText(raw), into);
     });
 }
 
 void CollectSecretValues(const HttpHeaders& headers, std::vector<std::string>& into) {
     for (const auto& [name, value] : headers.Fields()) {
         if (AsciiLower(name) == AsciiLower(service::kSignatureHeader))
-            AddSecret(into, value);
+            AddSecretValue(value, into);
         else if (!IsSecretHeader(name))
             CollectSecretValues(value, into);
     }
 }
 
-void AddSecretValue(std::string value, std::vector<std::string>& into) { AddSecret(into, std::move(value)); }
+void AddSecretValue(std::string value, std::vector<std::string>& into) {
+    if (value.size() < kMinMaskedValueLength || value == http_texts::kMask) return;
+    if (std::find(into.begin(), into.end(), value) == into.end()) into.push_back(std::move(value));
+}
 
 std::string MaskSecretValues(std::string text, const std::vector<std::string>& secrets) {
     for (const auto& secret : secrets) {

@@ -46,7 +46,8 @@ inline constexpr std::size_t kMinMaskedValueLength = 6;
 void CollectSecretValues(std::string_view text, std::vector<std::string>& into);
 // The same for header values, and the signature header's value itself.
 void CollectSecretValues(const HttpHeaders& headers, std::vector<std::string>& into);
-// Adds one value known to be secret (the application's secret).
+// Adds one secret value (the application's secret, say) unless it is already there
+// or too short to be masked by value.
 void AddSecretValue(std::string value, std::vector<std::string>& into);
 // `text` with every occurrence of each secret, as written, form-escaped or
 // JSON-escaped, replaced by the mask.

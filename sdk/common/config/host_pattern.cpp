@@ -1,9 +1,11 @@
 #include "sdk/common/config/host_pattern.h"
 
+#include <algorithm>
 #include <mutex>
 #include <regex>
 
 #include "sdk/common/config/config_texts.h"
+#include "sdk/common/model/ascii_text.h"
 
 namespace tavorn {
 namespace {
@@ -37,11 +39,7 @@ bool MatchesHostPattern(std::string_view host) {
 
 bool IsHostLabel(std::string_view text) {
     if (text.empty() || text.size() > 63 || text.front() == '-' || text.back() == '-') return false;
-    for (const char c : text) {
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (!letter && !(c >= '0' && c <= '9') && c != '-') return false;
-    }
-    return true;
+    return std::all_of(text.begin(), text.end(), [](char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '-'; });
 }
 
 }  // namespace tavorn

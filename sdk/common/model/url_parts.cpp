@@ -97,21 +97,17 @@ std::string_view BareHost(std::string_view host) {
     return host;
 }
 
-bool IsPortText(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+bool IsPortText(std::string_view text) { return std::all_of(text.begin(), text.end(), IsAsciiDigit); }
 
 bool IsSchemeName(std::string_view text) {
-    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    return !text.empty() && letter(text.front()) && std::all_of(text.begin(), text.end(), [&](char c) {
-        return letter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+    return !text.empty() && IsAsciiLetter(text.front()) && std::all_of(text.begin(), text.end(), [](char c) {
+        return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '+' || c == '-' || c == '.';
     });
 }
 
 bool IsAddressLiteral(std::string_view host) {
     if (!host.empty() && host.front() == '[') return true;
-    return !host.empty() &&
-           std::all_of(host.begin(), host.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+    return !host.empty() && std::all_of(host.begin(), host.end(), [](char c) { return IsAsciiDigit(c) || c == '.'; });
 }
 
 std::string UrlParts::Authority() const { return explicitPort ? host + ":" + std::to_string(port) : host; }
